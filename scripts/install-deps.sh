@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests and CI use. Idempotent: does nothing
+# when everything is already present; uses sudo only when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config git
+  clang libclang-rt-14-dev            # fuzz targets (libFuzzer)
+  libbullet-dev                        # physics
+  libsqlite3-dev                       # preference store
+  nlohmann-json3-dev                   # JSON content and answers
+  libcurl4-openssl-dev                 # HTTP client
+  libcpp-httplib-dev                   # local HTTP server in tests
+  libgtest-dev libgmock-dev            # tests
+  libbenchmark-dev                     # benchmarks
+  libcli11-dev                         # command line
+  libfmt-dev                           # text formatting (g++ 12 has no <format>)
+  iso-codes                            # region code to English name
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

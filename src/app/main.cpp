@@ -1,0 +1,15 @@
+// capeline: the game's command line. Each subcommand is one job of the game.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  CLI::App app{"Capeline: a 3D racing game of hero forms, run headless from the command line"};
+  app.set_version_flag("--version", std::string("capeline ") + CAPELINE_VERSION);
+  app.require_subcommand(0, 1);
+  CLI11_PARSE(app, argc, argv);
+  if (app.get_subcommands().empty()) {
+    std::printf("%s", app.help().c_str());
+  }
+  return 0;
+}

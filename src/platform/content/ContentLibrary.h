@@ -1,0 +1,62 @@
+// The shipped content: JSON assets and prefabs found under one folder, validated on load.
+//
+//   content/<name>.json          data assets (hero stats, shop, level lists, settings...)
+//   content/prefabs/<name>.json  prefabs
+//
+// Load reads everything and validates every prefab; any error (unreadable file, bad JSON,
+// unknown component, wrong field kind, missing reference) is reported with path, key and
+// what was expected, and the library stays unusable: nothing runs on half-read data.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
+#include "platform/content/Prefab.h"
+
+namespace Platform {
+
+class ContentLibrary {
+ public:
+  // The folder of the shipped content: $CAPELINE_CONTENT, else the one built in.
+  static std::filesystem::path DefaultRoot();
+
+  // Loads and validates everything under root; returns the errors (empty on success).
+  std::vector<ContentError> Load(const std::filesystem::path& root);
+
+  const Json* Asset(std::string_view name) const;
+  const Prefab* GetPrefab(std::string_view name) const;
+  // Adds a prefab made in code (tests, generated content).
+  const Prefab& AddPrefab(Prefab prefab);
+  void AddAsset(std::string name, Json json);
+  const std::filesystem::path& root() const { return root_; }
+
+  // Reads one asset into a Reflectable record; false with errors filled when malformed.
+  template <class T>
+  bool Read(std::string_view assetName, T& out, std::vector<ContentError>& errors) const {
+    const Json* j = Asset(assetName);
+    if (!j) {
+      errors.push_back({std::string(assetName), "", "an asset of this name"});
+      return false;
+    }
+    std::size_t before = errors.size();
+    FieldReader reader(*j, std::string(assetName), const_cast<ContentLibrary*>(this), &errors);
+    out.Reflect(reader);
+    return errors.size() == before;
+  }
+
+  // Reads and parses a JSON file; on failure fills `error` and returns null JSON.
+  static Json ReadJsonFile(const std::filesystem::path& path, std::vector<ContentError>& errors);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, Json, std::less<>> assets_;
+  std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+};
+
+}  // namespace Platform

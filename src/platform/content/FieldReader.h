@@ -1,0 +1,182 @@
+// Reads a component's (or a data asset's) authored fields from JSON.
+//
+// Components list their fields once in Reflect:
+//
+//   void Reflect(FieldReader& f) override {
+//     f("speed", speed)("target", target)("onDetection", onDetection);
+//   }
+//
+// A key that is absent keeps the field's default. A key with the wrong kind of value is
+// an error naming the asset, the key path and what was expected; the loader then refuses
+// the whole asset, so nothing runs on half-read data. Supported field types: bool, the
+// integer and floating types, std::string, enums (number, or name where the enum provides
+// ParseEnum), Vector2/Vector3/Quaternion (Euler degrees)/Color as arrays, std::vector and
+// std::array of these, Ref<T> (a path of child names relative to the instantiated prefab's
+// root, or "/a/b" from the scene root), const Prefab* (an asset name), and any struct with a
+// `void Reflect(FieldReader&)` member.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/content/Json.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace Platform {
+
+class Prefab;
+class ContentLibrary;
+
+struct ContentError {
+  std::string asset;     // file or prefab name
+  std::string key;       // dotted path inside it
+  std::string expected;  // what was expected there
+  std::string Message() const;
+};
+
+template <class T>
+concept Reflectable = requires(T& t, FieldReader& f) { t.Reflect(f); };
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(std::string_view s, E& e) {
+  { ParseEnum(s, e) } -> std::same_as<bool>;
+};
+
+class FieldReader {
+ public:
+  FieldReader(const Json& json, std::string asset, ContentLibrary* library,
+              std::vector<ContentError>* errors, std::string keyPrefix = {});
+
+  template <class T>
+  FieldReader& operator()(std::string_view key, T& value) {
+    auto it = json_.find(key);
+    if (!json_.is_object() || it == json_.end()) return *this;
+    Read(*it, value, Join(key));
+    return *this;
+  }
+  // As operator(), but an absent key is an error too.
+  template <class T>
+  FieldReader& Required(std::string_view key, T& value) {
+    if (!json_.is_object() || !json_.contains(key)) {
+      Fail(Join(key), "a value (required)");
+      return *this;
+    }
+    return (*this)(key, value);
+  }
+
+  bool ok() const { return errors_->empty(); }
+  void Fail(const std::string& key, std::string expected);
+  const Json& json() const { return json_; }
+  ContentLibrary* library() const { return library_; }
+  const std::string& asset() const { return asset_; }
+
+  // References are resolved once the whole object tree they belong to exists.
+  using Resolver = std::function<bool(GameObject& root)>;
+  void SetResolverSink(std::vector<Resolver>* sink) { resolvers_ = sink; }
+
+ private:
+  std::string Join(std::string_view key) const;
+  FieldReader Nested(const Json& j, const std::string& key) const;
+
+  void Read(const Json& j, bool& v, const std::string& key);
+  void Read(const Json& j, std::string& v, const std::string& key);
+  void Read(const Json& j, float& v, const std::string& key);
+  void Read(const Json& j, double& v, const std::string& key);
+  void Read(const Json& j, Vector2& v, const std::string& key);
+  void Read(const Json& j, Vector3& v, const std::string& key);
+  void Read(const Json& j, Quaternion& v, const std::string& key);
+  void Read(const Json& j, Color& v, const std::string& key);
+  void Read(const Json& j, const Prefab*& v, const std::string& key);
+  void ReadInteger(const Json& j, long long& v, long long lo, long long hi, const std::string& key);
+
+  template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+  void Read(const Json& j, T& v, const std::string& key) {
+    long long x = v;
+    ReadInteger(j, x, static_cast<long long>(std::numeric_limits<T>::min()),
+                static_cast<long long>(std::numeric_limits<T>::max()), key);
+    v = static_cast<T>(x);
+  }
+  template <class E>
+    requires std::is_enum_v<E>
+  void Read(const Json& j, E& v, const std::string& key) {
+    if (j.is_string()) {
+      if constexpr (NamedEnum<E>) {
+        if (ParseEnum(j.get<std::string>(), v)) return;
+        Fail(key, "a known name of this enumeration");
+      } else {
+        Fail(key, "a number");
+      }
+      return;
+    }
+    using U = std::underlying_type_t<E>;
+    long long x = static_cast<long long>(v);
+    ReadInteger(j, x, static_cast<long long>(std::numeric_limits<U>::min()),
+                static_cast<long long>(std::numeric_limits<U>::max()), key);
+    v = static_cast<E>(x);
+  }
+  template <class T>
+  void Read(const Json& j, std::vector<T>& v, const std::string& key) {
+    if (!j.is_array()) return Fail(key, "an array");
+    v.clear();
+    v.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], v[i], key + "[" + std::to_string(i) + "]");
+  }
+  template <class T, std::size_t N>
+  void Read(const Json& j, std::array<T, N>& v, const std::string& key) {
+    if (!j.is_array() || j.size() != N) return Fail(key, "an array of " + std::to_string(N));
+    for (std::size_t i = 0; i < N; ++i) Read(j[i], v[i], key + "[" + std::to_string(i) + "]");
+  }
+  template <class T>
+  void Read(const Json& j, Ref<T>& v, const std::string& key) {
+    if (j.is_null()) { v = nullptr; return; }
+    if (!j.is_string()) return Fail(key, "an object path (text)");
+    if (!resolvers_) return Fail(key, "no object references in this kind of asset");
+    std::string path = j.get<std::string>();
+    Ref<T>* target = &v;
+    std::vector<ContentError>* errors = errors_;
+    std::string asset = asset_;
+    resolvers_->push_back([target, path, errors, asset, key](GameObject& root) {
+      GameObject* found = ResolvePath(root, path);
+      T* value = nullptr;
+      if (found) {
+        if constexpr (std::is_same_v<T, GameObject>) value = found;
+        else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
+        else value = found->GetComponent<T>();
+      }
+      if (!value) {
+        errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
+        return false;
+      }
+      *target = value;
+      return true;
+    });
+  }
+  template <class T>
+    requires Reflectable<T>
+  void Read(const Json& j, T& v, const std::string& key) {
+    if (!j.is_object()) return Fail(key, "an object");
+    FieldReader nested = Nested(j, key);
+    v.Reflect(nested);
+  }
+
+ public:
+  static GameObject* ResolvePath(GameObject& root, std::string_view path);
+
+ private:
+  const Json& json_;
+  std::string asset_;
+  ContentLibrary* library_;
+  std::vector<ContentError>* errors_;
+  std::string prefix_;
+  std::vector<Resolver>* resolvers_ = nullptr;
+};
+
+}  // namespace Platform

@@ -1,0 +1,56 @@
+// Prefabs: templates of object trees that Instantiate copies into the scene.
+//
+// A prefab is either authored JSON:
+//   { "name": "Coin", "tag": "Untagged", "layer": "Default", "active": true,
+//     "position": [0,0,0], "rotation": [0,0,0], "scale": [1,1,1],
+//     "components": [ { "type": "BoxCollider", "size": [1,1,1] } ],
+//     "children": [ { "name": "Mesh", ... }, { "prefab": "OtherPrefab", "position": [0,1,0] } ] }
+// or a C++ builder (for tests and generated content). Every instance is a fresh, independent
+// tree: fields are read, references inside the tree resolved, and only then do the new
+// objects wake (Awake, OnEnable) as the tree becomes active.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
+#include "platform/core/GameObject.h"
+
+namespace Platform {
+
+class ContentLibrary;
+
+class Prefab {
+ public:
+  using Builder = std::function<void(GameObject& root)>;
+  Prefab() = default;
+  Prefab(std::string name, Json json, ContentLibrary* library = nullptr);
+  Prefab(std::string name, Builder builder);
+
+  const std::string& name() const { return name_; }
+  const Json& json() const { return json_; }
+
+  // Checks the prefab by building it once off-scene: every component type known, every
+  // field of the right kind, every reference found. Returns the errors (empty when sound).
+  std::vector<ContentError> Validate() const;
+
+  GameObject* Instantiate(Transform* parent = nullptr) const;
+  GameObject* Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
+
+ private:
+  bool BuildNode(const Json& node, GameObject& object, const std::string& path,
+                 std::vector<ContentError>& errors, std::vector<FieldReader::Resolver>& resolvers, int depth) const;
+  GameObject* Build(Transform* parent, std::vector<ContentError>& errors, bool activate) const;
+
+  std::string name_;
+  Json json_;
+  Builder builder_;
+  ContentLibrary* library_ = nullptr;
+};
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+
+}  // namespace Platform

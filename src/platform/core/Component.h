@@ -1,0 +1,83 @@
+// Components: the pieces of behaviour and data attached to a GameObject.
+//
+// A Component belongs to exactly one GameObject for its whole life. It may expose named
+// operations (RegisterCall) so that scheduled calls, authored events in content and
+// animation events can reach it by name, the way an editor wires a button to a method.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace Platform {
+
+class GameObject;
+class Transform;
+class FieldReader;
+
+// The optional argument of a call made by name (authored events may pass one).
+using CallArg = std::variant<std::monostate, bool, int, float, std::string>;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view t) const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Enabled flag of behaviours, colliders, renderers and UI elements. Transform ignores it.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Reads the authored fields of this component from content. Override to list them.
+  virtual void Reflect(FieldReader& fields);
+
+  // Named operations (for Invoke, authored events and animation events).
+  void RegisterCall(std::string name, std::function<void()> call);
+  void RegisterCall(std::string name, std::function<void(const CallArg&)> call);
+  bool HasCall(std::string_view name) const;
+  // Runs the named operation; false (and nothing done) when this component has none.
+  bool Call(std::string_view name, const CallArg& arg = {});
+
+  // Engine-internal lifecycle, in the order they happen. Behaviours add the frame calls.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Type name under which the component registry knows this class (for messages).
+  virtual std::string_view TypeName() const { return "Component"; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  struct NamedCall {
+    std::string name;
+    std::function<void(const CallArg&)> call;
+  };
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  std::vector<NamedCall> calls_;
+};
+
+}  // namespace Platform
