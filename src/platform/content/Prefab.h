@@ -40,9 +40,11 @@ class Prefab {
   GameObject* Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
 
  private:
-  bool BuildNode(const Json& node, GameObject& object, const std::string& path,
-                 std::vector<ContentError>& errors, std::vector<FieldReader::Resolver>& resolvers, int depth) const;
-  GameObject* Build(Transform* parent, std::vector<ContentError>& errors, bool activate) const;
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+  };
+  GameObject* Build(Transform* parent, std::vector<ContentError>& errors, bool activate, const Pose* pose) const;
 
   std::string name_;
   Json json_;

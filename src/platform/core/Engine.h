@@ -53,6 +53,7 @@ struct TimeState {
   double sceneLoadTime = 0;
   double accumulator = 0;
   long frameCount = 0;
+  long fixedStepCount = 0;
   bool inFixedStep = false;
   int maxStepsPerFrame = 8;
 };
@@ -98,6 +99,9 @@ class Engine {
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   void Destroy(GameObject& object, float delay = 0);
   void Destroy(Component& component);
+  // Removes an object at once, with its OnDisable and OnDestroy calls. Never from inside
+  // its own callbacks; game code uses Destroy.
+  void DestroyImmediate(GameObject& object);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   GameObject* Find(std::string_view name) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -138,6 +142,9 @@ class Engine {
   bool inFrame() const { return inFrame_; }
 
  private:
+  friend class Transform;
+  friend class GameObject;
+  void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
   struct RoutineEntry;
   struct InvokeEntry;
   struct DelayedDestroy;
@@ -172,6 +179,7 @@ class Engine {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   std::uint64_t nextRoutineId_ = 1;
+  int resumeDepth_ = 0;  // routines currently running (nested starts count)
   Ref<GameObject> globalRunner_;
   Engine* previous_ = nullptr;
 };

@@ -95,6 +95,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
+  friend class Component;
   GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> component);
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -110,6 +111,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;
   Transform* transform_ = nullptr;
   GameObject* parent_ = nullptr;

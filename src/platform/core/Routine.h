@@ -25,6 +25,8 @@ struct RoutineWait {
   enum class Kind { None, Seconds, RealSeconds, NextFrame, FixedStep, Until } kind = Kind::None;
   double until = 0;  // for Seconds (game time) and RealSeconds (real time)
   std::function<bool()> predicate;
+  long frame = 0;           // frame in which the wait began: never resumed in that frame
+  long fixedStep = 0;       // physics step count when a fixed-step wait began
 };
 
 struct RoutineState;
@@ -84,6 +86,11 @@ struct RoutineState {
 };
 
 namespace detail {
+double CurrentGameTime();
+double CurrentRealTime();
+long CurrentFrame();
+long CurrentFixedStep();
+
 template <class Setup>
 struct WaitAwaiter {
   Setup setup;
@@ -91,12 +98,13 @@ struct WaitAwaiter {
   void await_suspend(Routine::Handle h) {
     RoutineState* s = h.promise().state;
     s->current = h;
+    s->wait = {};
     setup(s->wait);
+    s->wait.frame = CurrentFrame();
+    s->wait.fixedStep = CurrentFixedStep();
   }
   void await_resume() const noexcept {}
 };
-double CurrentGameTime();
-double CurrentRealTime();
 }  // namespace detail
 
 inline auto WaitForSeconds(double seconds) {

@@ -1,0 +1,88 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace Platform {
+
+namespace fs = std::filesystem;
+
+fs::path ContentLibrary::DefaultRoot() {
+  if (const char* env = std::getenv("CAPELINE_CONTENT"); env && *env) return env;
+  return CAPELINE_CONTENT_DIR;
+}
+
+Json ContentLibrary::ReadJsonFile(const fs::path& path, std::vector<ContentError>& errors) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    errors.push_back({path.string(), "", "a readable file"});
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json j = Json::parse(text.str(), nullptr, false);
+  if (j.is_discarded()) {
+    errors.push_back({path.string(), "", "well-formed JSON"});
+    return nullptr;
+  }
+  return j;
+}
+
+std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
+  std::vector<ContentError> errors;
+  root_ = root;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) {
+    errors.push_back({root.string(), "", "a content folder"});
+    return errors;
+  }
+  std::vector<fs::path> files;
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());  // a stable order: the same errors every run
+
+  for (auto& file : files) {
+    Json j = ReadJsonFile(file, errors);
+    if (j.is_null()) continue;
+    fs::path rel = fs::relative(file, root);
+    bool isPrefab = !rel.empty() && *rel.begin() == "prefabs";
+    std::string name = isPrefab ? file.stem().string() : rel.replace_extension().generic_string();
+    if (isPrefab) {
+      if (prefabs_.count(name)) errors.push_back({file.string(), "", "a prefab name used once (\"" + name + "\" repeats)"});
+      else prefabs_[name] = std::make_unique<Prefab>(name, std::move(j), this);
+    } else {
+      assets_[name] = std::move(j);
+    }
+  }
+  // Prefabs may nest each other, so they are checked once all are known.
+  for (auto& [name, prefab] : prefabs_)
+    for (auto& e : prefab->Validate()) errors.push_back(e);
+  if (!errors.empty()) {
+    assets_.clear();
+    prefabs_.clear();
+  }
+  return errors;
+}
+
+const Json* ContentLibrary::Asset(std::string_view name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : &it->second;
+}
+
+const Prefab* ContentLibrary::GetPrefab(std::string_view name) const {
+  auto it = prefabs_.find(name);
+  return it == prefabs_.end() ? nullptr : it->second.get();
+}
+
+const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
+  std::string name = prefab.name();
+  auto& slot = prefabs_[name];
+  slot = std::make_unique<Prefab>(std::move(prefab));
+  return *slot;
+}
+
+void ContentLibrary::AddAsset(std::string name, Json json) { assets_[std::move(name)] = std::move(json); }
+
+}  // namespace Platform

@@ -1,0 +1,66 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+
+namespace Platform {
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Current().CreateObject(std::move(name), parent);
+}
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
+  auto t = std::unique_ptr<Transform>(new Transform());
+  t->owner_ = this;
+  transform_ = t.get();
+  components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+  // Children first, then components in reverse order of addition.
+  children_.clear();
+  while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const { return activeInHierarchy_; }
+
+void GameObject::SetActive(bool value) {
+  if (activeSelf_ == value) return;
+  activeSelf_ = value;
+  bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
+  if (parentActive) PropagateActive(value);
+}
+
+void GameObject::PropagateActive(bool nowActive) {
+  if (activeInHierarchy_ == nowActive) return;
+  activeInHierarchy_ = nowActive;
+  // Indexes, not iterators: callbacks may add components or children.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (nowActive) {
+      engine_.OnActivated(c);
+    } else {
+      engine_.OnDeactivated(c);
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_.StopRoutines(*b);
+    }
+  }
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    GameObject& child = *children_[i];
+    if (child.activeSelf_) child.PropagateActive(nowActive);
+  }
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  component->owner_ = this;
+  Component& c = *component;
+  components_.push_back(std::move(component));
+  engine_.OnComponentAttached(c);
+}
+
+bool GameObject::SendMessage(std::string_view operation, const CallArg& arg) {
+  bool any = false;
+  for (std::size_t i = 0; i < components_.size(); ++i) any = components_[i]->Call(operation, arg) || any;
+  return any;
+}
+
+}  // namespace Platform
