@@ -180,6 +180,14 @@ TEST_F(SqlitePreferenceStoreTest, EntriesAreSortedByKeyWithTheirKinds) {
   EXPECT_EQ(store->Entries(), expected);
 }
 
+// The burst's i-th key and string value ("k7", "v7"); appended rather than concatenated,
+// which keeps a false -Wrestrict of GCC 12 quiet.
+std::string Numbered(char prefix, int i) {
+  std::string text(1, prefix);
+  text += std::to_string(i);
+  return text;
+}
+
 // A killed game must not lose a write that had returned, nor leave a store that fails to open.
 TEST_F(SqlitePreferenceStoreTest, EveryReturnedWriteSurvivesSigkillMidBurst) {
   int reports[2];
@@ -192,11 +200,10 @@ TEST_F(SqlitePreferenceStoreTest, EveryReturnedWriteSurvivesSigkillMidBurst) {
     auto store = SqlitePreferenceStore::Open(path(), error);
     if (!store) _exit(2);
     for (int i = 0; i < 1'000'000; ++i) {
-      std::string key = "k" + std::to_string(i);
       if (i % 2 == 0) {
-        store->SetInt(key, i);
+        store->SetInt(Numbered('k', i), i);
       } else {
-        store->SetString(key, "v" + std::to_string(i));
+        store->SetString(Numbered('k', i), Numbered('v', i));
       }
       if (!store->lastError().empty()) _exit(3);
       if (write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
@@ -235,11 +242,10 @@ TEST_F(SqlitePreferenceStoreTest, EveryReturnedWriteSurvivesSigkillMidBurst) {
   auto store = OpenOrFail(path());
   ASSERT_NE(store, nullptr);
   for (int i : returned) {
-    std::string key = "k" + std::to_string(i);
     if (i % 2 == 0) {
-      ASSERT_EQ(store->GetInt(key, -1), i) << key;
+      ASSERT_EQ(store->GetInt(Numbered('k', i), -1), i) << i;
     } else {
-      ASSERT_EQ(store->GetString(key), "v" + std::to_string(i)) << key;
+      ASSERT_EQ(store->GetString(Numbered('k', i)), Numbered('v', i)) << i;
     }
   }
 }
