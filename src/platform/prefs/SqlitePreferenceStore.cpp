@@ -82,18 +82,22 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     error = "cannot open preference store: no path given";
     return nullptr;
   }
-  std::filesystem::path folder = path.parent_path();
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-      error = "cannot create folder \"" + folder.string() + "\" for the preference store: " + ec.message();
-      return nullptr;
-    }
+  // SQLite reads a name starting with "file:" as a URI with options and ":memory:" as no file
+  // at all; an absolute path is always just a file.
+  std::error_code ec;
+  std::filesystem::path file = std::filesystem::absolute(path, ec);
+  if (ec) {
+    error = OpenError(path, ec.message());
+    return nullptr;
+  }
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) {
+    error = "cannot create folder \"" + file.parent_path().string() + "\" for the preference store: " + ec.message();
+    return nullptr;
   }
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     error = OpenError(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close(db);

@@ -290,6 +290,26 @@ TEST_F(SqlitePreferenceStoreTest, CreatesMissingFolders) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "a" / "b" / "prefs.sqlite"));
 }
 
+// Names that SQLite would read as a URI or as an in-memory database are plain files here.
+TEST_F(SqlitePreferenceStoreTest, TakesRelativeNamesAsPlainFiles) {
+  struct WorkInFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit WorkInFolder(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~WorkInFolder() { std::filesystem::current_path(previous); }
+  } workIn(dir_.path());
+  for (const char* name : {"file:probe.sqlite?mode=memory", ":memory:"}) {
+    {
+      auto store = OpenOrFail(name);
+      ASSERT_NE(store, nullptr) << name;
+      store->SetInt("Level", 9);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / name)) << name;
+    auto reopened = OpenOrFail(name);
+    ASSERT_NE(reopened, nullptr) << name;
+    EXPECT_EQ(reopened->GetInt("Level"), 9) << name;
+  }
+}
+
 // Restores one environment variable when the test ends.
 class ScopedEnv {
  public:
