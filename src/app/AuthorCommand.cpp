@@ -14,11 +14,10 @@
 #include "game/data/SuperHeroesShopData.h"
 #include "platform/content/ContentLibrary.h"
 
-namespace App {
+namespace {
 
 namespace fs = std::filesystem;
-
-namespace {
+using ContentFile::OrderedJson;
 
 // A content file read for editing: its text, its JSON (key order kept) and its record.
 template <class T>
@@ -39,9 +38,9 @@ template <class T>
 Edit<T> Open(const fs::path& path, const char* key, const char* what) {
   Edit<T> edit{path, {}, {}, {}};
   std::string error;
-  if (!ReadTextFile(path, edit.text, error)) Fail(error);
-  if (!ParseJson(edit.text, edit.json, error)) Fail(path.string() + ": " + error);
-  if (!ReadRecord(path, edit.text, edit.record, error)) Fail(error);
+  if (!ContentFile::ReadTextFile(path, edit.text, error)) Fail(error);
+  if (!ContentFile::ParseJson(edit.text, edit.json, error)) Fail(path.string() + ": " + error);
+  if (!ContentFile::ReadRecord(path, edit.text, edit.record, error)) Fail(error);
   if (!edit.json.contains(key)) Fail(path.string() + ": " + key + ": expected " + what);
   return edit;
 }
@@ -49,7 +48,7 @@ Edit<T> Open(const fs::path& path, const char* key, const char* what) {
 template <class T>
 void Save(const Edit<T>& edit) {
   std::string error;
-  if (!WriteTextFile(edit.path, FormatContent(edit.json), error)) Fail(error);
+  if (!ContentFile::WriteTextFile(edit.path, ContentFile::FormatContent(edit.json), error)) Fail(error);
 }
 
 OrderedJson& Member(OrderedJson& object, const char* key) {
@@ -60,7 +59,7 @@ OrderedJson& Member(OrderedJson& object, const char* key) {
 void Parse(const fs::path& path) {
   std::string text;
   std::string error;
-  if (!ReadTextFile(path, text, error)) Fail(error);
+  if (!ContentFile::ReadTextFile(path, text, error)) Fail(error);
   LevelData data;
   data.levelsData = text;
   data.SetAll();
@@ -111,7 +110,7 @@ void Speeds(const fs::path& path) {
     std::size_t dropped = before.size() - (after.size() - added);
     OrderedJson table = OrderedJson::array();
     for (const PlatformBasedSpeed& entry : after)
-      table.push_back({{"platformType", EnumName(entry.platformType)}, {"speed", JsonNumber(entry.speed)}});
+      table.push_back({{"platformType", EnumName(entry.platformType)}, {"speed", ContentFile::JsonNumber(entry.speed)}});
     OrderedJson& stats = heroes[i]["superHeroStats"];
     if (!stats.is_array() || stats.empty()) stats = OrderedJson::array({OrderedJson::object()});
     stats[0]["platformBasedSpeeds"] = table;
@@ -150,7 +149,7 @@ void Number(const fs::path& path) {
 
 }  // namespace
 
-void RegisterAuthorCommand(CLI::App& app) {
+void AddAuthorCommand(CLI::App& app) {
   CLI::App* author = app.add_subcommand("author", "Authoring tools for the game's data files");
   author->require_subcommand(1);
   // The parsed arguments live as long as the callbacks that read them.
@@ -183,5 +182,3 @@ void RegisterAuthorCommand(CLI::App& app) {
   number->add_option("FILE", args->levelListFile, "Level list file (JSON)")->required();
   number->callback([args] { Number(args->levelListFile); });
 }
-
-}  // namespace App

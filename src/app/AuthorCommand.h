@@ -14,8 +14,5 @@ namespace CLI {
 class App;
 }
 
-namespace App {
-
-void RegisterAuthorCommand(CLI::App& app);
-
-}  // namespace App
+// Adds the `author` subcommand and its tools to the program's command line.
+void AddAuthorCommand(CLI::App& app);

@@ -9,7 +9,7 @@
 
 #include "game/data/Text.h"
 
-namespace App {
+namespace ContentFile {
 
 namespace fs = std::filesystem;
 
@@ -134,4 +134,4 @@ bool WriteTextFile(const fs::path& path, const std::string& text, std::string& e
   return true;
 }
 
-}  // namespace App
+}  // namespace ContentFile

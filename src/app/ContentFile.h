@@ -13,7 +13,7 @@
 
 #include "platform/content/FieldReader.h"
 
-namespace App {
+namespace ContentFile {
 
 using OrderedJson = nlohmann::ordered_json;
 
@@ -43,4 +43,4 @@ OrderedJson JsonNumber(float value);
 // Replaces `path` with `text` unless it already holds it; false with `error` set on failure.
 bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 
-}  // namespace App
+}  // namespace ContentFile

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "app/AuthorCommand.h"
+#include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Capeline: a 3D racing game of hero forms, run headless from the command line"};
   app.set_version_flag("--version", std::string("capeline ") + CAPELINE_VERSION);
   app.require_subcommand(0, 1);
-  App::RegisterAuthorCommand(app);
+  AddAuthorCommand(app);
+  AddPrefsCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());
