@@ -80,8 +80,10 @@ void Levels(const std::vector<fs::path>& paths) {
     for (PlatformType type : edit.record.level.platforms) platforms.push_back(EnumName(type));
     Member(edit.json, "level")["platforms"] = platforms;
     edit.json["checkForSpell"] = edit.record.checkForSpell;
+    // The line is shown as a JSON string, so spaces, tabs and carriage returns are visible.
     for (const LevelTextGuess& guess : parsed.guesses)
-      std::printf("%s:%d: \"%s\" -> %s\n", edit.path.string().c_str(), guess.line, guess.text.c_str(),
+      std::printf("%s:%d: %s -> %s\n", edit.path.string().c_str(), guess.line,
+                  OrderedJson(guess.text).dump(-1, ' ', false, OrderedJson::error_handler_t::replace).c_str(),
                   std::string(EnumName(guess.replacement)).c_str());
     std::printf("%s: %zu platforms, %zu guessed\n", edit.path.string().c_str(), edit.record.level.platforms.size(),
                 parsed.guesses.size());

@@ -105,16 +105,17 @@ TEST_F(AuthorTest, LevelsWritesPlatformsAndReportKeepingEverythingElse) {
   fs::path file = Write("level7.json", R"({
   "note": "kept",
   "level": {"levelNo": 7, "superHeroes": ["Boy", "Spiderman"], "platforms": ["Train"]},
-  "levelsData": "SmallRoad\nsmallroad\nBuilding_Set_A\n  77\n99"
+  "levelsData": "SmallRoad\nsmallroad\nBuilding_Set_A\n  77\n99\nTrian\r"
 })");
   Result r = Run("author levels " + Quote(file));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find(file.string() + ":2: \"smallroad\" -> SmallRoad"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(file.string() + ":5: \"99\" -> None"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(file.string() + ":6: \"Trian\\r\" -> Train"), std::string::npos) << r.out;
   OrderedJson j = OrderedJson::parse(Slurp(file));
   EXPECT_EQ(j["level"]["platforms"], OrderedJson::parse(
-      R"(["SmallRoad", "SmallRoad", "Building_Set_A", "Wood_Rubble_On_Fire", "None"])"));
-  EXPECT_EQ(j["checkForSpell"], "smallroad\n99\n");
+      R"(["SmallRoad", "SmallRoad", "Building_Set_A", "Wood_Rubble_On_Fire", "None", "Train"])"));
+  EXPECT_EQ(j["checkForSpell"], "smallroad\n99\nTrian\r\n");
   EXPECT_EQ(j["note"], "kept");
   EXPECT_EQ(j["level"]["levelNo"], 7);
   EXPECT_EQ(j.begin().key(), "note");  // key order survives
