@@ -41,12 +41,18 @@ struct AuthorTest : ::testing::Test {
   }
   // Runs capeline with `args` (already quoted where needed) and an environment prefix.
   Result Run(const std::string& args, const std::string& env = "") {
-    std::string command = env + " '" + std::string(CAPELINE_BINARY) + "' " + args + " >'" + (dir / "out").string() +
-                          "' 2>'" + (dir / "err").string() + "'";
+    std::string command = env;
+    command.append(" ").append(Quote(CAPELINE_BINARY)).append(" ").append(args);
+    command.append(" >").append(Quote(dir / "out")).append(" 2>").append(Quote(dir / "err"));
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
   }
-  std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+  // Single quotes for the shell (the scratch paths hold none).
+  static std::string Quote(const fs::path& p) {
+    std::string quoted(1, '\'');
+    quoted.append(p.string()).push_back('\'');
+    return quoted;
+  }
 
   fs::path dir;
 };
