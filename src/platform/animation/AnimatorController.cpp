@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <limits>
+#include <sstream>
 
 #include "platform/animation/AnimatorStateHandler.h"
 #include "platform/content/ContentLibrary.h"
@@ -42,6 +43,12 @@ bool ModeFits(Mode mode, ParamType type) {
     case Mode::IfNot: return type == ParamType::Bool;
     default: return type == ParamType::Float || type == ParamType::Int;
   }
+}
+
+std::string Number(float v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -243,7 +250,7 @@ class AnimatorControllerParser {
       r.Required("time", ev.time);
       ev.operation = ReadName(r, e, "operation", k);
       if (e.contains("time") && (ev.time < 0 || ev.time > s.length))
-        Fail(Join(k, "time"), "a time in seconds from 0 to the state's length " + std::to_string(s.length));
+        Fail(Join(k, "time"), "a time in seconds from 0 to the state's length " + Number(s.length));
       if (auto a = e.find("argument"); a != e.end()) {
         if (a->is_boolean()) ev.argument = a->get<bool>();
         else if (a->is_number_integer() && a->get<long long>() >= std::numeric_limits<int>::min() &&
