@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
@@ -36,18 +37,14 @@ struct JournalHandler : AnimatorStateHandler {
 };
 
 std::string ArgText(const CallArg& arg) {
-  struct {
-    std::string operator()(std::monostate) const { return ""; }
-    std::string operator()(bool b) const { return b ? "(true)" : "(false)"; }
-    std::string operator()(int i) const { return "(" + std::to_string(i) + ")"; }
-    std::string operator()(float f) const {
-      std::ostringstream s;
-      s << "(" << f << ")";
-      return s.str();
-    }
-    std::string operator()(const std::string& s) const { return "(" + s + ")"; }
-  } visit;
-  return std::visit(visit, arg);
+  std::ostringstream text;
+  std::visit(
+      [&](const auto& v) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(v)>, bool>) text << '(' << (v ? "true" : "false") << ')';
+        else if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) text << '(' << v << ')';
+      },
+      arg);
+  return text.str();
 }
 
 // Receives animation events by name and notes them in the Journal.
@@ -553,11 +550,18 @@ TEST_F(AnimatorTest, SwitchedOffAndOnStartsOverKeepingParameters) {
   EXPECT_FALSE(a->GetBool("isGrounded"));
   driver.Step();
   EXPECT_EQ(journal->lines, (std::vector<std::string>{"Enter:Idle", "Exit:Idle", "Enter:Fall"}));
-  // A disabled Animator does not advance.
+  // A disabled Animator does not advance; a state played meanwhile waits for it.
   a->SetEnabled(false);
   float t = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
   driver.RunFrames(10);
   EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+  a->SetBool("isGrounded", true);
+  a->Play("Attack");
+  journal->lines.clear();
+  a->SetEnabled(true);
+  EXPECT_EQ(Current(a), "Attack");
+  driver.Step();
+  EXPECT_EQ(journal->lines, (std::vector<std::string>{"Enter:Attack"}));
 }
 
 TEST_F(AnimatorTest, CallbacksThatReplaceTheControllerAreSafe) {

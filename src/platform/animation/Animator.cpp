@@ -35,7 +35,6 @@ const char* KindName(ParamType type) {
 
 }  // namespace
 
-Animator::Animator() = default;
 Animator::~Animator() = default;
 
 // --- content and lifecycle -------------------------------------------------------------
@@ -135,7 +134,8 @@ int Animator::FindParameter(int id, std::string_view paramName, ParamType kind, 
   if (index >= 0 && !paramName.empty() && controller_->parameters()[static_cast<std::size_t>(index)].name != paramName)
     index = -1;
   if (index < 0) {
-    std::string label = paramName.empty() ? "id " + std::to_string(id) : "\"" + std::string(paramName) + "\"";
+    std::string label = paramName.empty() ? std::string("id ").append(std::to_string(id))
+                                          : std::string("\"").append(paramName).append("\"");
     WarnOnce("unknown " + label, "parameter " + label + " does not exist");
     return -1;
   }

@@ -81,7 +81,6 @@ class Animator final : public Component {
   // Lets the current state's root-motion track move this object's local position.
   bool applyRootMotion = false;
 
-  Animator();
   ~Animator() override;
   std::string_view TypeName() const override { return "Animator"; }
   // Authored fields: "controller" (a controller name under content/animators/, loaded from
@@ -122,7 +121,8 @@ class Animator final : public Component {
   bool IsInTransition(int layer) const;
 
   // Makes the state current at once (Exit of the old one, Enter of the new one, even when it
-  // is the same state), dropping a running cross-fade.
+  // is the same state), dropping a running cross-fade. On a switched-off Animator the state
+  // is kept for when it is switched on, and its Enter comes with that first update.
   void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0);
   // Starts a cross-fade of `duration` seconds to the state (0: as Play), replacing one
   // that runs; the destination starts at `normalizedTime`.

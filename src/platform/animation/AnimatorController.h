@@ -44,9 +44,10 @@
 //         "duration": 0.25,              cross-fade in seconds (default 0: at once)
 //         "canTransitionToSelf": false } ] } ] }   for "Any State": may restart the current state
 //
-// Every object rejects keys it does not know. A transition needs a condition or an exit
-// time. Exit time: below 1 on a looping state it is met in the update in which the state
-// passes that point of any loop; otherwise once the normalized time has reached it.
+// Every object rejects keys it does not know (a handler entry's other keys are its fields).
+// A transition needs a condition or an exit time. Exit time: below 1 on a looping state it
+// is met in the update in which the state passes that point of any loop; otherwise once the
+// normalized time has reached it.
 // Loading checks everything (unknown states, parameters and handler types, wrong kinds,
 // ranges) and reports each fault with the asset, the key path and what was expected.
 #pragma once
