@@ -78,8 +78,6 @@ class FieldReader {
   const Json& json() const { return json_; }
   ContentLibrary* library() const { return library_; }
   const std::string& asset() const { return asset_; }
-  // The full key path of `key` in this reader (for Fail on values read by hand).
-  std::string KeyPath(std::string_view key) const { return Join(key); }
 
   // References are resolved once the whole object tree they belong to exists.
   using Resolver = std::function<bool(GameObject& root)>;
