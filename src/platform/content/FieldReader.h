@@ -73,6 +73,8 @@ class FieldReader {
 
   bool ok() const { return errors_->empty(); }
   void Fail(const std::string& key, std::string expected);
+  // The full key path of `key` in this reader (for errors raised by custom field readers).
+  std::string Path(std::string_view key) const { return Join(key); }
   const Json& json() const { return json_; }
   ContentLibrary* library() const { return library_; }
   const std::string& asset() const { return asset_; }
