@@ -140,7 +140,7 @@ TEST_F(AudioTest, OneShotsAreRecordedForTheFrontEndAndDrained) {
   s->PlayOneShot(nullptr);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   for (std::size_t i = 0; i < AudioSource::kMaxPendingOneShots + 10; ++i)
-    s->PlayOneShot(std::make_shared<AudioClip>("n" + std::to_string(i), 0.1f));
+    s->PlayOneShot(std::make_shared<AudioClip>(std::string("n").append(std::to_string(i)), 0.1f));
   ASSERT_EQ(s->pendingOneShots().size(), AudioSource::kMaxPendingOneShots);
   EXPECT_EQ(s->pendingOneShots().front().clip->name(), "n10");  // the oldest went first
 }

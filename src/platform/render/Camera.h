@@ -44,14 +44,15 @@ class Camera final : public Component {
   // z of the argument is the distance in front of the camera.
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  // Half the view's width and height: at depth 1 for perspective, in world units for
+  // orthographic.
+  Vector2 HalfExtent() const;
 
   void Reflect(FieldReader& fields) override;
   void OnEnable() override;
 
  private:
   friend class RenderSystem;
-  // Half the view's width and height at depth 1 (perspective) or in total (orthographic).
-  Vector2 HalfExtent() const;
 
   float fieldOfView_ = 60;
   float near_ = 0.3f;

@@ -1,7 +1,5 @@
 #include "platform/render/GeometryUtility.h"
 
-#include <cmath>
-
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
@@ -16,14 +14,8 @@ std::array<Plane, 6> CalculateFrustumPlanes(const Camera& camera) {
   Quaternion r = t.rotation();
   Vector3 eye = t.position();
   float near = camera.nearClipPlane(), far = camera.farClipPlane();
-  float halfHeight, halfWidth;
-  if (camera.orthographic()) {
-    halfHeight = camera.orthographicSize();
-    halfWidth = halfHeight * camera.aspect();
-  } else {
-    halfHeight = std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
-    halfWidth = halfHeight * camera.aspect();
-  }
+  Vector2 half = camera.HalfExtent();
+  float halfWidth = half.x, halfHeight = half.y;
   auto world = [&](Vector3 local) { return r * local; };
   std::array<Plane, 6> planes;
   if (camera.orthographic()) {

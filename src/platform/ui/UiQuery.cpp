@@ -60,6 +60,15 @@ const Siblings& SiblingsOf(const GameObject& g) {
   return g.parentObject() ? g.parentObject()->children() : Engine::Current().roots();
 }
 
+// "name[n]", built by appending (GCC 12 warns falsely on literal + string here).
+std::string Indexed(std::string_view name, std::size_t n) {
+  std::string s(name);
+  s += '[';
+  s += std::to_string(n);
+  s += ']';
+  return s;
+}
+
 // The segment that picks `g` among its siblings.
 std::string SegmentFor(const GameObject& g) {
   std::size_t sameName = 0;
@@ -69,8 +78,8 @@ std::string SegmentFor(const GameObject& g) {
   }
   // A name holding '/' or '[' cannot be written as a name: fall back to its position.
   if (g.name().empty() || g.name().find_first_of("/[]") != std::string::npos)
-    return "[" + std::to_string(g.transform().GetSiblingIndex()) + "]";
-  return sameName == 0 ? g.name() : g.name() + "[" + std::to_string(sameName) + "]";
+    return Indexed("", static_cast<std::size_t>(g.transform().GetSiblingIndex()));
+  return sameName == 0 ? g.name() : Indexed(g.name(), sameName);
 }
 }  // namespace
 
@@ -87,7 +96,10 @@ std::string PathOf(const Transform& object, const Transform* root) {
   for (; g && (!root || g != &root->gameObject()); g = g->parentObject()) parts.push_back(SegmentFor(*g));
   if (root && !g) return {};
   std::string path;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    if (!path.empty()) path += '/';
+    path += *it;
+  }
   return path;
 }
 

@@ -17,7 +17,8 @@
 
 namespace Platform::UiQuery {
 
-// Null when some segment matches nothing or is malformed.
+// Null when some segment matches nothing or is malformed. Below a root, the empty path is
+// the root itself.
 GameObject* Find(const Transform& root, std::string_view path);
 GameObject* Find(std::string_view path);
 
@@ -33,8 +34,8 @@ T* Find(std::string_view path) {
   return g ? g->GetComponent<T>() : nullptr;
 }
 
-// The path of `object` below `root` (from the scene when root is null); empty when it is
-// not below root.
+// The path of `object` below `root` (from the scene when root is null): empty for the root
+// itself and for an object that is not below it (check IsChildOf first when in doubt).
 std::string PathOf(const Transform& object, const Transform* root = nullptr);
 
 }  // namespace Platform::UiQuery
