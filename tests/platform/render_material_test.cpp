@@ -40,14 +40,16 @@ TEST_F(MaterialTest, InstanceMaterialIsPerRendererWhileSharedStaysShared) {
   // Later changes to the shared asset reach b, not a's copy; a keeps one copy only.
   gold->SetColor(Color{0, 0, 1});
   EXPECT_EQ(b->sharedMaterial()->color(), (Color{0, 0, 1}));
-  Material* copy = &a->material();
-  EXPECT_EQ(&a->material(), copy);
+  std::shared_ptr<Material> copy = a->sharedMaterial();
+  EXPECT_EQ(&a->material(), copy.get());
   EXPECT_EQ(copy->color(), (Color{1, 0, 0}));
 
   // Giving a the shared asset again ends its copy; the next material() copies afresh.
   a->SetSharedMaterial(gold);
-  EXPECT_NE(&a->material(), copy);
-  EXPECT_EQ(a->material().color(), (Color{0, 0, 1}));
+  a->material();
+  EXPECT_NE(a->sharedMaterial(), copy);
+  EXPECT_NE(a->sharedMaterial(), gold);
+  EXPECT_EQ(a->sharedMaterial()->color(), (Color{0, 0, 1}));
 }
 
 TEST_F(MaterialTest, MaterialsCopiesEverySlotOnceAndEmptyRendererGetsADefault) {
