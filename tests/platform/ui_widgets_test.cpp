@@ -42,36 +42,37 @@ TEST_F(ButtonTest, PressHonoursInteractableActiveEnabledAndCanvasGroups) {
     const char* what;
     std::function<void(ButtonScene&)> set;
     bool taken;
+    bool interactable;
   };
   const Case cases[] = {
-      {"plain", [](ButtonScene&) {}, true},
-      {"not interactable", [](ButtonScene& t) { t.button->SetInteractable(false); }, false},
-      {"disabled", [](ButtonScene& t) { t.button->SetEnabled(false); }, false},
-      {"object inactive", [](ButtonScene& t) { t.object->SetActive(false); }, false},
-      {"parent inactive", [](ButtonScene& t) { t.row->SetActive(false); }, false},
-      {"group not interactable", [](ButtonScene& t) { t.group->SetInteractable(false); }, false},
-      {"group lets taps through", [](ButtonScene& t) { t.group->SetBlocksRaycasts(false); }, false},
+      {"plain", [](ButtonScene&) {}, true, true},
+      {"not interactable", [](ButtonScene& t) { t.button->SetInteractable(false); }, false, false},
+      {"disabled", [](ButtonScene& t) { t.button->SetEnabled(false); }, false, false},
+      {"object inactive", [](ButtonScene& t) { t.object->SetActive(false); }, false, false},
+      {"parent inactive", [](ButtonScene& t) { t.row->SetActive(false); }, false, false},
+      {"group not interactable", [](ButtonScene& t) { t.group->SetInteractable(false); }, false, false},
+      {"group lets taps through", [](ButtonScene& t) { t.group->SetBlocksRaycasts(false); }, false, true},
       {"switched-off group does not count",
        [](ButtonScene& t) {
          t.group->SetInteractable(false);
          t.group->SetEnabled(false);
        },
-       true},
+       true, true},
       {"inner group ignores the outer one",
        [](ButtonScene& t) {
          t.group->SetInteractable(false);
          t.row->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
        },
-       true},
+       true, true},
       {"inner group switches off",
-       [](ButtonScene& t) { t.row->AddComponent<CanvasGroup>()->SetInteractable(false); }, false},
+       [](ButtonScene& t) { t.row->AddComponent<CanvasGroup>()->SetInteractable(false); }, false, false},
   };
   for (const Case& c : cases) {
     ButtonScene t;
     c.set(t);
     EXPECT_EQ(t.button->Press(), c.taken) << c.what;
     EXPECT_EQ(t.clicks, c.taken ? 1 : 0) << c.what;
-    EXPECT_EQ(t.button->IsInteractable(), c.taken || c.what == std::string("group lets taps through")) << c.what;
+    EXPECT_EQ(t.button->IsInteractable(), c.interactable) << c.what;
   }
 }
 
