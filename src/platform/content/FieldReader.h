@@ -122,6 +122,10 @@ class FieldReader {
     long long x = static_cast<long long>(v);
     ReadInteger(j, x, static_cast<long long>(std::numeric_limits<U>::min()),
                 static_cast<long long>(std::numeric_limits<U>::max()), key);
+    if constexpr (requires(E e) { { EnumName(e) } -> std::convertible_to<std::string_view>; }) {
+      // An enum that names its values takes only the numbers it defines.
+      if (std::string_view(EnumName(static_cast<E>(x))).empty()) return Fail(key, "a defined value of this enumeration");
+    }
     v = static_cast<E>(x);
   }
   template <class T>
