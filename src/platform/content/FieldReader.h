@@ -72,7 +72,9 @@ class FieldReader {
   }
 
   bool ok() const { return errors_->empty(); }
+  // Records an error at `key`, a full key path (Join gives it for a field of this reader).
   void Fail(const std::string& key, std::string expected);
+  std::string Join(std::string_view key) const;
   const Json& json() const { return json_; }
   ContentLibrary* library() const { return library_; }
   const std::string& asset() const { return asset_; }
@@ -82,7 +84,6 @@ class FieldReader {
   void SetResolverSink(std::vector<Resolver>* sink) { resolvers_ = sink; }
 
  private:
-  std::string Join(std::string_view key) const;
   FieldReader Nested(const Json& j, const std::string& key) const;
 
   void Read(const Json& j, bool& v, const std::string& key);
