@@ -148,13 +148,15 @@ TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
     bool ignorePair;
     bool ignoreLayers;
     bool ballOnOtherLayer;
+    bool detectCollisions;
     bool lands;
   };
   const Case cases[] = {
-      {"nothing ignored", false, false, false, true},
-      {"pair ignored", true, false, false, false},
-      {"layers ignored", false, true, false, false},
-      {"layers ignored, ball on another layer", false, true, true, true},
+      {"nothing ignored", false, false, false, true, true},
+      {"pair ignored", true, false, false, true, false},
+      {"layers ignored", false, true, false, true, false},
+      {"layers ignored, ball on another layer", false, true, true, true, true},
+      {"ball detects no collisions", false, false, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,11 +168,15 @@ TEST_F(ContactTest, IgnoredPairsAndLayersPassThrough) {
     auto* sphere = ball->GetComponent<SphereCollider>();
     Physics::IgnoreCollision(*sphere, *floor, c.ignorePair);
     Physics::IgnoreLayerCollision(8, 9, c.ignoreLayers);
+    ball->SetDetectCollisions(c.detectCollisions);
     EXPECT_EQ(Physics::GetIgnoreCollision(*floor, *sphere), c.ignorePair);
     EXPECT_EQ(Physics::GetIgnoreLayerCollision(9, 8), c.ignoreLayers);
     driver.RunSeconds(1.5);
     EXPECT_EQ(ball->position().y > 0, c.lands);
     EXPECT_EQ(floorProbe->Count("CollisionEnter:Ball"), c.lands ? 1 : 0);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(ball->position() + Vector3{0, 5, 0}, Vector3::Down(), hit, 10) && hit.collider == sphere)
+        << "casts see it whatever it collides with";
     Physics::IgnoreLayerCollision(8, 9, false);
     engine.DestroyImmediate(floor->gameObject());
     engine.DestroyImmediate(ball->gameObject());

@@ -40,6 +40,7 @@ TEST_F(QueryTest, RayDownFromTenAboveABoxTopHitsAtTen) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast(origin, Vector3::Down(), hit, 9.99f)) << "too short";
     EXPECT_FALSE(Physics::Raycast(origin, Vector3::Up(), hit)) << "away from it";
+    EXPECT_FALSE(Physics::Raycast(c.boxCenter, Vector3::Down(), hit)) << "from inside it";
     engine.DestroyImmediate(box->gameObject());
   }
 }

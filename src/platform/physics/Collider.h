@@ -36,7 +36,8 @@ struct Bounds {
   bool Contains(Vector3 p) const;
 };
 
-// Surface response. Two touching surfaces use the average of their values.
+// Surface response. Two touching surfaces use the average of their values; a body with several
+// colliders uses the material of its first.
 struct PhysicMaterial {
   float friction = 0.6f;
   float bounciness = 0.0f;  // 0 = no bounce, 1 = keeps all its speed

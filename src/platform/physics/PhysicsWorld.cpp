@@ -59,10 +59,12 @@ using PhysicsDetail::ToBt;
 
 namespace {
 
+// A body falls asleep after 2 s below both speeds (Bullet's defaults, 0.8 and 1, would put a
+// slowly rolling body to sleep).
 constexpr float kSleepLinearSpeed = 0.1f;
+constexpr float kSleepAngularSpeed = 0.1f;
 constexpr int kRebalanceAfterAdding = 16;
 constexpr int kStepsUntilResting = 3;  // Bullet moves an unmoved object to its resting tree in 2
-constexpr float kSleepAngularSpeed = 0.1f;
 
 // Touching surfaces use the average of their two values.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -445,6 +447,10 @@ void PhysicsWorld::Impl::RebuildBody(Entry& e) {
     for (auto& c : children) e.shapes.push_back(std::move(c));
   }
   if (!e.shapes.empty()) b->setCollisionShape(e.shapes.front().get());
+  if (rb.transform().changeStamp() != e.stamp) {  // placed after the body was added
+    e.stamp = CleanStamp(rb.transform());
+    TeleportBody(e, TransformPose(rb.transform()));
+  }
   SetFrictionFrom(*b, e.parts.empty() ? nullptr : e.parts.front());
   e.layer = rb.gameObject().layer();
   ApplyBodySettings(e);

@@ -9,7 +9,9 @@
 //      bit for bit);
 //   4. dynamic bodies' poses are written back to their transforms;
 //   5. contact callbacks are delivered, exits first, then enters, each in order of the pair's
-//      collider instance ids.
+//      collider instance ids. A step finds contacts at the poses it began with, so a contact
+//      is reported after the step that brought the shapes together, and at the latest after
+//      the next one.
 //
 // Contact rules: two solid colliders report OnCollisionEnter/Exit when at least one belongs to
 // a dynamic body; a pair with a trigger reports OnTriggerEnter/Exit when at least one side has
