@@ -187,9 +187,15 @@ TEST_F(QueryTest, ShapesFollowScaleAndChildCollidersNameTheirBody) {
   EXPECT_NEAR(b.extents.x, 1, 1e-4);
 }
 
-TEST_F(QueryTest, MovedStaticCollidersAreSeenFromTheNextStep) {
-  BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+TEST_F(QueryTest, MovedCollidersAreSeenFromTheNextStep) {
+  Rigidbody* late = Ball("Late", {0, 0, 0});
+  late->SetUseGravity(false);
+  late->transform().SetPosition({20, 0, 0});
   RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({20, 10, 0}, Vector3::Down(), hit)) << "placed where it was put before any cast";
+  EXPECT_EQ(hit.rigidbody, late);
+
+  BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit));
   box->transform().SetPosition({0, 3, 0});
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit));
