@@ -140,7 +140,7 @@ TEST_F(LayoutTest, AuthoredRectsAreLaidOutUnderTheirCanvas) {
   ExpectRect(cash->WorldRect(), {24, 1920 - 24 - 80, 300, 80}, "cash counter");
 }
 
-struct QueryTest : ::testing::Test {
+struct UiQueryTest : ::testing::Test {
   Engine engine;
   GameObject* canvas = GameObject::Create("Canvas");
   GameObject* panel = GameObject::Create("gameplayPanel", &canvas->transform());
@@ -149,13 +149,13 @@ struct QueryTest : ::testing::Test {
   GameObject* hero1 = GameObject::Create("HeroButton", &panel->transform());
   GameObject* hero2 = GameObject::Create("HeroButton", &panel->transform());
   GameObject* odd = GameObject::Create("a/b[1]", &panel->transform());
-  QueryTest() {
+  UiQueryTest() {
     hero2->SetActive(false);
     hero1->AddComponent<Button>();
   }
 };
 
-TEST_F(QueryTest, PathsPickChildrenByNameAndIndex) {
+TEST_F(UiQueryTest, PathsPickChildrenByNameAndIndex) {
   struct Case {
     const char* path;
     GameObject* found;
@@ -183,7 +183,7 @@ TEST_F(QueryTest, PathsPickChildrenByNameAndIndex) {
   EXPECT_EQ(UiQuery::Find<Button>("Canvas/gameplayPanel/HeroButton"), nullptr);
 }
 
-TEST_F(QueryTest, PathOfRoundTripsForEveryObject) {
+TEST_F(UiQueryTest, PathOfRoundTripsForEveryObject) {
   EXPECT_EQ(UiQuery::PathOf(hero1->transform()), "Canvas/gameplayPanel/HeroButton[1]");
   EXPECT_EQ(UiQuery::PathOf(hero1->transform(), &canvas->transform()), "gameplayPanel/HeroButton[1]");
   EXPECT_EQ(UiQuery::PathOf(odd->transform()), "Canvas/gameplayPanel/[4]");

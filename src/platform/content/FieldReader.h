@@ -72,6 +72,7 @@ class FieldReader {
   }
 
   bool ok() const { return errors_->empty(); }
+  // Records an error at `key`, a full key path (Join gives it for a field of this reader).
   void Fail(const std::string& key, std::string expected);
   // The full key path of `key` in this reader, for Fail from a custom Reflect.
   std::string KeyPath(std::string_view key) const { return Join(key); }

@@ -39,6 +39,8 @@ class GameObject final : public Object {
   // True once Destroy was called on it or an ancestor (the object lives to the frame end).
   bool destroyRequested() const { return destroyRequested_; }
 
+  // The engine this object lives in (systems such as physics are reached through it).
+  Engine& engine() const { return engine_; }
   Transform& transform() { return *transform_; }
   const Transform& transform() const { return *transform_; }
   GameObject* parentObject() const { return parent_; }

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-// Axis-aligned boxes: the world bounds of renderers that visibility and front-ends use.
+// Axis-aligned boxes in world space: bounds of renderers and colliders.
 #pragma once
 
 #include "platform/core/Math.h"

@@ -1,0 +1,169 @@
+// Contacts: which collider pairs touch after a step, and the enter/exit callbacks.
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+
+namespace Platform {
+
+using PhysicsDetail::ContactPair;
+using PhysicsDetail::Entry;
+using PhysicsDetail::EntryKind;
+using PhysicsDetail::EntryOf;
+using PhysicsDetail::FromBt;
+
+namespace {
+
+// Solid surfaces this close count as touching, so that a resting contact does not flicker.
+// Triggers need a real overlap.
+constexpr float kContactOffset = 0.01f;
+
+struct Found {
+  Collider* a;  // a's instance id is below b's
+  Collider* b;
+  bool trigger;
+  ContactPoint point;  // as seen from a
+};
+
+struct Touch {
+  ContactPair pair;
+  std::vector<ContactPoint> points;  // as seen from pair.a
+};
+
+bool Before(const ContactPair& x, const ContactPair& y) {
+  return std::make_tuple(x.a->InstanceId(), x.b->InstanceId()) < std::make_tuple(y.a->InstanceId(), y.b->InstanceId());
+}
+bool Same(const ContactPair& x, const ContactPair& y) { return x.a == y.a && x.b == y.b; }
+
+// Every active and enabled behaviour on the collider's object and on its body's object.
+template <class Call>
+void CallBehaviours(Collider& self, Call&& call) {
+  GameObject& own = self.gameObject();
+  Rigidbody* rb = self.attachedRigidbody();
+  GameObject* objects[2] = {&own, rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr};
+  for (GameObject* g : objects) {
+    if (!g) continue;
+    std::vector<Ref<Behaviour>> receivers;
+    for (auto& c : g->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    for (auto& r : receivers)
+      if (Behaviour* b = r.Get(); b && b->isActiveAndEnabled()) call(*b);
+  }
+}
+
+Collision Describe(Collider& other, Vector3 relativeVelocity, const std::vector<ContactPoint>& points,
+                   bool pointsFromSelf) {
+  Collision c;
+  c.collider = &other;
+  c.rigidbody = other.attachedRigidbody();
+  c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+  c.transform = &c.gameObject->transform();
+  c.relativeVelocity = relativeVelocity;
+  c.contacts.reserve(points.size());
+  for (ContactPoint p : points) {
+    if (!pointsFromSelf) {
+      p.normal = -p.normal;
+      std::swap(p.thisCollider, p.otherCollider);
+    }
+    c.contacts.push_back(p);
+  }
+  return c;
+}
+
+}  // namespace
+
+Vector3 PhysicsWorld::Impl::VelocityOf(const Collider& c) const {
+  const Entry* e = c.entry_;
+  if (!e || e->kind == EntryKind::Static) return Vector3::Zero();
+  if (e->kind == EntryKind::Follower) return e->body->entry_ ? e->body->entry_->stepVelocity : Vector3::Zero();
+  return e->stepVelocity;
+}
+
+void PhysicsWorld::Impl::DropContacts(const Collider& c) {
+  std::erase_if(touching, [&](const ContactPair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsWorld::Impl::UpdateContacts() {
+  std::vector<Found> found;
+  for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const Entry* ea = EntryOf(m->getBody0());
+    const Entry* eb = EntryOf(m->getBody1());
+    if (!ea || !eb) continue;
+    bool trigger = ea->trigger || eb->trigger;
+    float threshold = trigger ? 0.0f : kContactOffset;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > threshold) continue;
+      Collider* ca = ea->ColliderAt(p.m_index0);
+      Collider* cb = eb->ColliderAt(p.m_index1);
+      if (!ca || !cb || ca == cb) continue;
+      // Bullet's normal points from B towards A.
+      ContactPoint cp{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
+                      p.getDistance(), ca, cb};
+      if (ca->InstanceId() > cb->InstanceId()) {
+        std::swap(ca, cb);
+        std::swap(cp.thisCollider, cp.otherCollider);
+        cp.normal = -cp.normal;
+      }
+      found.push_back({ca, cb, trigger, cp});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+    return Before({x.a, x.b, x.trigger}, {y.a, y.b, y.trigger});
+  });
+  std::vector<Touch> current;
+  for (const Found& f : found) {
+    ContactPair pair{f.a, f.b, f.trigger};
+    if (current.empty() || !Same(current.back().pair, pair)) current.push_back({pair, {}});
+    current.back().points.push_back(f.point);
+  }
+
+  // Exits first, then enters. Handles are taken before any callback runs: callbacks may
+  // disable or destroy colliders, and such a collider's remaining events are dropped.
+  struct Event {
+    Ref<Collider> a, b;
+    bool trigger;
+    bool enter;
+    const std::vector<ContactPoint>* points;
+  };
+  std::vector<Event> events;
+  std::vector<Event> enters;
+  std::size_t i = 0, j = 0;
+  while (i < touching.size() || j < current.size()) {
+    if (j == current.size() || (i < touching.size() && Before(touching[i], current[j].pair))) {
+      events.push_back({touching[i].a, touching[i].b, touching[i].trigger, false, nullptr});
+      ++i;
+    } else if (i == touching.size() || Before(current[j].pair, touching[i])) {
+      enters.push_back({current[j].pair.a, current[j].pair.b, current[j].pair.trigger, true, &current[j].points});
+      ++j;
+    } else {
+      ++i, ++j;
+    }
+  }
+  events.insert(events.end(), enters.begin(), enters.end());
+  touching.clear();
+  for (const Touch& t : current) touching.push_back(t.pair);
+
+  static const std::vector<ContactPoint> none;
+  for (const Event& e : events) {
+    for (int side = 0; side < 2; ++side) {
+      if (!e.a || !e.b || e.a->world_ != &self || e.b->world_ != &self) break;
+      Collider& me = side == 0 ? *e.a : *e.b;
+      Collider& other = side == 0 ? *e.b : *e.a;
+      if (e.trigger) {
+        CallBehaviours(me, [&](Behaviour& r) { e.enter ? r.OnTriggerEnter(other) : r.OnTriggerExit(other); });
+      } else {
+        Collision c = Describe(other, VelocityOf(other) - VelocityOf(me), e.points ? *e.points : none, side == 0);
+        CallBehaviours(me, [&](Behaviour& r) { e.enter ? r.OnCollisionEnter(c) : r.OnCollisionExit(c); });
+      }
+    }
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,74 @@
+// The physics world of one engine, on Bullet, stepped at the engine's fixed step.
+//
+// PhysicsWorld::Of(engine) gets or adds it; colliders and bodies register themselves, so a
+// scene needs no set-up call. Each FixedStep:
+//   1. colliders and bodies added or changed since the last step are placed;
+//   2. transforms moved since the last step are synced in (static colliders move, bodies
+//      teleport, kinematic bodies take their MovePosition/MoveRotation targets);
+//   3. exactly one simulation step of the fixed length runs (no sub-steps: a run replays
+//      bit for bit);
+//   4. dynamic bodies' poses are written back to their transforms;
+//   5. contact callbacks are delivered, exits first, then enters, each in order of the pair's
+//      collider instance ids. A step finds contacts at the poses it began with, so a contact
+//      is reported after the step that brought the shapes together, and at the latest after
+//      the next one.
+//
+// Contact rules: two solid colliders report OnCollisionEnter/Exit when at least one belongs to
+// a dynamic body; a pair with a trigger reports OnTriggerEnter/Exit when at least one side has
+// a body (a kinematic one will do). Each enter and each exit goes once to every active and
+// enabled behaviour on the collider's object and, when that is another object, on its body's
+// object, on both sides of the pair. A collider that is disabled, deactivated or destroyed ends
+// its contacts silently (no exit callbacks); one whose contact stops because the pair became
+// ignored does get its exits.
+//
+// Filtering: layers collide according to a 32 × 32 matrix; single collider pairs can be ignored
+// too. A body's shape counts as one object for this: its layer is that of the body's object,
+// and ignoring one of its solid colliders against another collider ignores the whole body.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics.h"
+
+namespace Platform {
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  static PhysicsWorld& Of(Engine& engine);
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  Vector3 gravity() const;
+  void SetGravity(Vector3 value);
+  bool queriesHitTriggers() const;
+  void SetQueriesHitTriggers(bool value);
+
+  void FixedStep(float fixedDeltaTime) override;
+  void SyncTransforms();
+
+  // Queries and filtering: see Physics.h, which forwards here for the current engine.
+  bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
+               QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t layerMask,
+                                     QueryTriggerInteraction triggers);
+  bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
+                  std::uint32_t layerMask, QueryTriggerInteraction triggers);
+  std::vector<RaycastHit> SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                        std::uint32_t layerMask, QueryTriggerInteraction triggers);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask,
+                                       QueryTriggerInteraction triggers);
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // The Bullet side, known only to the physics sources.
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform
