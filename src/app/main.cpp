@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
+#include "app/PrefsCommand.h"
+
 int main(int argc, char** argv) {
   CLI::App app{"Capeline: a 3D racing game of hero forms, run headless from the command line"};
   app.set_version_flag("--version", std::string("capeline ") + CAPELINE_VERSION);
   app.require_subcommand(0, 1);
+  AddPrefsCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

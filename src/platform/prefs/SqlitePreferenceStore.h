@@ -1,0 +1,77 @@
+// The player's preference store on disk: one SQLite file, every write committed before it
+// returns, so progress survives a crash of the game or of the machine.
+//
+// Values keep their kind: an integer key read as a string gives the string default and the
+// other way round, as MemoryPreferenceStore does. Keys and values travel only as bound
+// parameters of prepared statements. The operations of PreferenceStore cannot report a
+// failure (a full disk, a file locked for too long); lastError() tells what went wrong with
+// the last operation, for tools that must know.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Platform {
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  using Value = std::variant<int, std::string>;
+
+  // Opens the store at `path`, creating the file and its folder when missing. Returns null
+  // and fills `error` when the folder cannot be created, the file cannot be opened or is not
+  // a database.
+  static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, std::string& error);
+  // $XDG_DATA_HOME/capeline/prefs.sqlite, else ~/.local/share/capeline/prefs.sqlite. Open
+  // creates the folder.
+  static std::filesystem::path DefaultPath();
+
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") override;
+  void SetInt(std::string_view key, int value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) override;
+  void DeleteAll() override;
+
+  // Every key with its value, sorted by key (byte order). Values of another kind, written
+  // by some other program, are left out.
+  std::vector<std::pair<std::string, Value>> Entries();
+  // Empty when the last operation succeeded; otherwise what went wrong.
+  const std::string& lastError() const { return lastError_; }
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  explicit SqlitePreferenceStore(sqlite3* db);
+  bool Prepare(std::string& error);
+  // Runs a statement that returns no rows; records the outcome in lastError_.
+  void Execute(sqlite3_stmt* statement, std::string_view what);
+  // Steps a statement that returns at most one row; false (and lastError_) on failure.
+  bool StepRow(sqlite3_stmt* statement, std::string_view what, bool& hasRow);
+  void Fail(std::string_view what);
+
+  sqlite3* db_;
+  Statement select_;
+  Statement upsert_;
+  Statement exists_;
+  Statement deleteAll_;
+  Statement entries_;
+  std::string lastError_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,305 @@
+// The curl client against a real server on 127.0.0.1: normal answers, failures of every kind
+// the game meets on a phone network, and the promise that polling never holds up a frame.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "platform/net/CurlHttpClient.h"
+
+namespace {
+
+using Platform::CurlHttpClient;
+using Platform::HttpClient;
+using Platform::HttpRequest;
+using Clock = std::chrono::steady_clock;
+
+// Guards against a hang; a correct client finishes every request here far sooner.
+constexpr auto hangGuard = std::chrono::seconds(30);
+
+std::string Repeated(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 256);
+  return bytes;
+}
+
+// A cpp-httplib server on a free port, serving from its own thread while it lives.
+class LocalServer {
+ public:
+  LocalServer() {
+    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello, racer", "text/plain");
+    });
+    server_.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"ip":"203.0.113.9","country":"PT"})", "application/json");
+    });
+    server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Repeated(1000), "application/octet-stream");
+    });
+    server_.Get("/exactly-cap", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Repeated(CurlHttpClient::maxBodyBytes), "application/octet-stream");
+    });
+    server_.Get("/too-large", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Repeated(2 * CurlHttpClient::maxBodyBytes), "application/octet-stream");
+    });
+    // No length announced: the cap must hold while the bytes stream in.
+    server_.Get("/too-large-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        const std::string chunk = Repeated(64 * 1024);
+        for (int i = 0; i < 40; ++i) {
+          if (!sink.write(chunk.data(), chunk.size())) return false;
+        }
+        sink.done();
+        return true;
+      });
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/passwd");
+    });
+    server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("ftp://127.0.0.1/secret");
+    });
+    // Answers only once the test releases it, or after a long while.
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      auto until = Clock::now() + std::chrono::seconds(20);
+      while (!released_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      res.set_content("late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    // bind_to_any_port already listens: requests queue until the thread accepts them.
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LocalServer() {
+    released_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  LocalServer(const LocalServer&) = delete;
+  LocalServer& operator=(const LocalServer&) = delete;
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::atomic<bool> released_{false};
+  std::thread thread_;
+};
+
+// A TCP server that answers its first connection with bytes that are not HTTP.
+class GarbageServer {
+ public:
+  GarbageServer() {
+    socket_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(socket_, 4) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on 127.0.0.1";
+    }
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      pollfd waiting{socket_, POLLIN, 0};
+      if (poll(&waiting, 1, 20000) != 1) return;
+      int connection = accept(socket_, nullptr, nullptr);
+      if (connection < 0) return;
+      char request[4096];
+      (void)!read(connection, request, sizeof request);
+      const char garbage[] = "\x16\x03\x01\xff\x00garbage\r\n\r\n\x01\x02\x7f no status line";
+      (void)!write(connection, garbage, sizeof garbage);
+      close(connection);
+    });
+  }
+  ~GarbageServer() {
+    shutdown(socket_, SHUT_RDWR);
+    thread_.join();
+    close(socket_);
+  }
+  GarbageServer(const GarbageServer&) = delete;
+  GarbageServer& operator=(const GarbageServer&) = delete;
+
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
+struct PollResult {
+  bool done = false;
+  int polls = 0;
+  Clock::duration longestPoll{};
+  Clock::duration total{};
+};
+
+// Polls as the game does, once a frame, and times each poll.
+PollResult PollUntilDone(HttpRequest& request) {
+  PollResult result;
+  auto start = Clock::now();
+  while (Clock::now() - start < hangGuard) {
+    auto before = Clock::now();
+    bool done = request.done();
+    result.longestPoll = std::max(result.longestPoll, Clock::now() - before);
+    ++result.polls;
+    if (done) {
+      result.done = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  result.total = Clock::now() - start;
+  return result;
+}
+
+class CurlHttpClientTest : public testing::Test {
+ protected:
+  std::shared_ptr<HttpRequest> Fetch(const std::string& url, double timeoutSeconds = 10) {
+    auto request = client_.Get(url, timeoutSeconds);
+    EXPECT_TRUE(PollUntilDone(*request).done) << url;
+    return request;
+  }
+
+  LocalServer server_;
+  CurlHttpClient client_;
+};
+
+TEST_F(CurlHttpClientTest, FetchesAnswersWholeAndExact) {
+  struct Case {
+    const char* path;
+    std::string body;
+  } const cases[] = {
+      {"/hello", "hello, racer"},
+      {"/json", R"({"ip":"203.0.113.9","country":"PT"})"},
+      {"/binary", Repeated(1000)},
+      {"/exactly-cap", Repeated(CurlHttpClient::maxBodyBytes)},
+      {"/moved", "hello, racer"},
+  };
+  for (const Case& c : cases) {
+    auto request = Fetch(server_.Url(c.path));
+    EXPECT_TRUE(request->succeeded()) << c.path << ": " << request->error();
+    EXPECT_EQ(request->status(), 200) << c.path;
+    EXPECT_TRUE(request->error().empty()) << c.path;
+    EXPECT_TRUE(request->body() == c.body) << c.path << " gave " << request->body().size() << " bytes";
+    EXPECT_TRUE(request->done()) << "done stays true";
+  }
+}
+
+TEST_F(CurlHttpClientTest, ReportsEachKindOfFailure) {
+  GarbageServer garbage;
+  struct Case {
+    const char* name;
+    std::string url;
+    double timeout;
+    long status;
+    const char* errorPart;
+  } const cases[] = {
+      {"not found", server_.Url("/missing"), 10, 404, "HTTP status 404"},
+      {"garbage bytes", garbage.Url(), 10, 0, ""},
+      {"connection refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 10, 0, "onnect"},
+      {"too large", server_.Url("/too-large"), 10, 200, "larger than 1048576 bytes"},
+      {"too large, no length", server_.Url("/too-large-chunked"), 10, 200, "larger than 1048576 bytes"},
+      {"redirect to a file", server_.Url("/to-file"), 10, 302, "\"file\" not supported"},
+      {"redirect to ftp", server_.Url("/to-ftp"), 10, 302, "\"ftp\" not supported"},
+      {"file address", "file:///etc/passwd", 10, 0, "only http:// and https://"},
+      {"no scheme", "127.0.0.1/hello", 10, 0, "only http:// and https://"},
+      {"zero timeout", server_.Url("/hello"), 0, 0, "timeout must be a positive"},
+      {"NaN timeout", server_.Url("/hello"), std::nan(""), 0, "timeout must be a positive"},
+  };
+  for (const Case& c : cases) {
+    auto request = Fetch(c.url, c.timeout);
+    EXPECT_FALSE(request->succeeded()) << c.name;
+    EXPECT_FALSE(request->error().empty()) << c.name;
+    EXPECT_NE(request->error().find(c.errorPart), std::string::npos) << c.name << ": " << request->error();
+    EXPECT_EQ(request->status(), c.status) << c.name;
+    EXPECT_EQ(request->body().find("root:"), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(Fetch(server_.Url("/missing"))->body(), "no such page") << "a failed status keeps the server's text";
+}
+
+TEST_F(CurlHttpClientTest, TimesOutWithoutEverHoldingUpAPoll) {
+  const double timeout = 0.5;
+  auto request = client_.Get(server_.Url("/slow"), timeout);
+  PollResult result = PollUntilDone(*request);
+  ASSERT_TRUE(result.done) << "still running after the hang guard";
+  EXPECT_FALSE(request->succeeded());
+  EXPECT_NE(request->error().find("timed out after 0.5 s"), std::string::npos) << request->error();
+  EXPECT_NE(request->body(), "late") << "the slow server had not answered yet";
+  EXPECT_GT(result.polls, 1);
+  // A poll that waited for the network would take about the whole timeout.
+  EXPECT_LT(result.longestPoll, std::chrono::duration<double>(timeout / 2))
+      << "one done() call took " << std::chrono::duration<double>(result.longestPoll).count() << " s";
+}
+
+TEST_F(CurlHttpClientTest, WaitBlocksUntilTheOutcome) {
+  auto answered = client_.Get(server_.Url("/hello"), 10);
+  answered->Wait();
+  EXPECT_TRUE(answered->done());
+  EXPECT_EQ(answered->body(), "hello, racer");
+
+  auto late = client_.Get(server_.Url("/slow"), 0.3);
+  late->Wait();
+  EXPECT_TRUE(late->done());
+  EXPECT_NE(late->error().find("timed out"), std::string::npos) << late->error();
+
+  auto refused = client_.Get("ftp://127.0.0.1/", 1);
+  refused->Wait();
+  EXPECT_FALSE(refused->succeeded());
+}
+
+TEST_F(CurlHttpClientTest, DroppingARequestInFlightIsSafe) {
+  auto request = client_.Get(server_.Url("/slow"), 10);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_FALSE(request->done());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  request.reset();
+  EXPECT_TRUE(Fetch(server_.Url("/hello"))->succeeded()) << "the client goes on working";
+}
+
+class CannedClient final : public HttpClient {
+ public:
+  std::shared_ptr<HttpRequest> Get(std::string, double) override { return nullptr; }
+};
+
+TEST(HttpClientCurrent, DefaultsToCurlAndCanBeReplaced) {
+  EXPECT_NE(dynamic_cast<CurlHttpClient*>(&HttpClient::Current()), nullptr);
+  CannedClient canned;
+  HttpClient::SetCurrent(&canned);
+  EXPECT_EQ(&HttpClient::Current(), &canned);
+  HttpClient::SetCurrent(nullptr);
+  EXPECT_NE(dynamic_cast<CurlHttpClient*>(&HttpClient::Current()), nullptr);
+}
+
+}  // namespace
