@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/EventsCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("capeline ") + CAPELINE_VERSION);
   app.require_subcommand(0, 1);
   AddPrefsCommand(app);
+  AddEventsCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());
