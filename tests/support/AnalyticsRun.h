@@ -60,7 +60,8 @@ struct AnalyticsRun : Tests::PrefsFixture {
     tracker = &KorvaneMonetization::EventsTracking::StartEventsTracking(ads);
     return *tracker;
   }
-  // Launches and runs until the tracker's start-up has sent its user properties.
+  // Launches and runs until the tracker's start-up has sent its user properties (seen in its
+  // log line, so the settings must leave showLogsOnDevice on).
   EventsTracker& LaunchReady() {
     Launch();
     EXPECT_TRUE(driver->RunUntil([&] { return log.Contains("EventsTracker: Log: Events SDKs Initialized"); }, 10))
