@@ -90,9 +90,10 @@ void ReadRecord(const std::filesystem::path& file, std::string_view service, std
       std::cerr << "capeline events: " << file.string() << " line " << number << ": not a recorded call; skipped\n";
       continue;
     }
-    const JsonLine& sequence = line[Fields::Sequence];
-    const JsonLine& time = line[Fields::Time];
-    const JsonLine& name = line[Fields::Name];
+    auto field = [&](const char* key) { return line.contains(key) ? line[key] : JsonLine(); };
+    JsonLine sequence = field(Fields::Sequence);
+    JsonLine time = field(Fields::Time);
+    JsonLine name = field(Fields::Name);
     rows.push_back({sequence.is_number_integer() ? sequence.get<long long>() : 0,
                     time.is_number() ? time.get<double>() : 0.0, std::string(service),
                     line[Fields::Call].get<std::string>(), name.is_string() ? name.get<std::string>() : "",
@@ -119,11 +120,11 @@ void Show(const EventsOptions& options) {
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.sequence < b.sequence; });
 
-  std::cout << fmt::format("{:>9}  {:<14}  {:<19}  {:<28}  {}\n", "TIME", "SERVICE", "CALL", "NAME", "PARAMETERS");
+  std::cout << fmt::format("{:>9}  {:<14}  {:<20}  {:<28}  {}\n", "TIME", "SERVICE", "CALL", "NAME", "PARAMETERS");
   for (const Row& row : rows) {
     const std::string& shown = row.name.empty() ? row.call : row.name;
     if (!options.name.empty() && shown != options.name) continue;
-    std::string line = fmt::format("{:>9.3f}  {:<14}  {:<19}  {:<28}  {}", row.time, row.service, row.call,
+    std::string line = fmt::format("{:>9.3f}  {:<14}  {:<20}  {:<28}  {}", row.time, row.service, row.call,
                                    Escaped(row.name), row.details);
     line.erase(line.find_last_not_of(' ') + 1);
     std::cout << line << "\n";

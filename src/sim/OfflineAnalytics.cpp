@@ -1,5 +1,6 @@
 #include "sim/OfflineAnalytics.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -123,8 +124,9 @@ void OfflineGameAnalytics::SetCustomUserDataAttribute(std::string_view key, std:
 std::string OfflineGameAnalytics::GetRemoteConfigForKey(std::string_view key, std::string_view defaultValue) {
   std::string value(defaultValue);
   if (remoteValuesArrived_) {
-    for (const auto& [remoteKey, remoteValue] : remoteValues_)
-      if (remoteKey == key) value = remoteValue;
+    auto found = std::find_if(remoteValues_.begin(), remoteValues_.end(),
+                              [&](const auto& entry) { return entry.first == key; });
+    if (found != remoteValues_.end()) value = found->second;
   }
   journal_.Write("remoteConfigRead", {{Fields::Name, key}, {"default", defaultValue}, {Fields::Value, value}});
   return value;
@@ -190,7 +192,9 @@ OfflineAttribution::OfflineAttribution(const std::filesystem::path& folder, Serv
                                        OfflineServiceSettings settings)
     : journal_(folder, std::string(ServiceName), clock),
       settings_(settings),
-      readyAt_(clock.now + settings.startDelay) {}
+      readyAt_(clock.now + settings.startDelay) {
+  Refresh();
+}
 
 void OfflineAttribution::Refresh() {
   if (initialized_ || !settings_.ready || !Reached(journal_.clock().now, readyAt_)) return;

@@ -10,7 +10,7 @@ namespace KorvaneMonetization::EventsTracking {
 
 namespace {
 
-// Shortest round-trip digits of `value`, laid out in plain decimals for exponents from -5 to
+// Shortest round-trip digits of `value`, laid out in plain decimals for exponents from -4 to
 // 14 and in exponent form outside them.
 template <class F>
 std::string FloatText(F value) {
@@ -35,7 +35,7 @@ std::string FloatText(F value) {
   std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
   if (negativeExponent) exponent = -exponent;
 
-  if (exponent >= 15 || exponent < -5) {
+  if (exponent >= 15 || exponent < -4) {
     out += digits[0];
     if (digits.size() > 1) out += "." + digits.substr(1);
     std::string magnitude = std::to_string(std::abs(exponent));

@@ -6,7 +6,7 @@
 //
 // A parameter value's text form is what a dashboard shows for it: decimal integers, "True" or
 // "False", the shortest decimal that reads back as the same floating-point number (in
-// exponent form "1E+15" from 1e15 up and below 1e-5), "NaN", "Infinity", "-Infinity", the text
+// exponent form "1E+15" from 1e15 up and "1E-05" below 1e-4), "NaN", "Infinity", "-Infinity", the text
 // itself, and empty text for a missing value.
 #pragma once
 
