@@ -7,6 +7,10 @@
 #include "game/data/Prefs.h"
 #include "game/monetization/events/EventText.h"
 #include "game/monetization/events/EventsTracker.h"
+#include "game/monetization/events/EventsTrackingComponents.h"
+#include "game/monetization/events/FireManager.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/Prefab.h"
 #include "support/AnalyticsRun.h"
 
 namespace {
@@ -102,6 +106,27 @@ TEST_F(EventsTrackerTest, ACopyFromALaterLoadRemovesItselfWithoutStartingOrSavin
   EXPECT_EQ(Calls(GameLines(), "initialize").size(), 1u);
   EXPECT_EQ(Names(GameLines(), "userProperty").size(), 3u) << "user properties are sent once";
   EXPECT_FALSE(store.HasKey("SessionCount")) << "the copy's empty counters were not saved over the real ones";
+}
+
+TEST_F(EventsTrackerTest, AnAuthoredTrackerReadsItsFieldsAndDetachesFromItsParentToSurviveLoads) {
+  RegisterEventsTrackingComponents(Platform::ComponentRegistry::Instance());
+  engine = std::make_unique<Platform::Engine>();
+  Platform::Prefab prefab("Services", Platform::Json::parse(R"({
+      "name": "Services",
+      "children": [{"name": "Analytics", "components": [
+          {"type": "EventsTracker", "sdkType": 1, "showLogsOnDevice": true, "userCashPref": "Gold"},
+          {"type": "FireManager"}]}]})"));
+  ASSERT_TRUE(prefab.Validate().empty());
+  prefab.Instantiate();
+  ASSERT_NE(EventsTracker::Instance, nullptr);
+  EventsTracker& authored = *EventsTracker::Instance;
+  EXPECT_TRUE(authored.LogOnByteBrew());
+  EXPECT_FALSE(authored.LogOnGoogleAnalytics());
+  EXPECT_TRUE(authored.showLogsOnDevice);
+  EXPECT_EQ(authored.userCashPref, "Gold");
+  EXPECT_EQ(authored.gameObject().parentObject(), nullptr) << "moved to the scene root";
+  EXPECT_TRUE(engine->IsKeptAcrossLoads(authored.gameObject()));
+  EXPECT_NE(KorvaneMonetization::EventsTracking::FireManager::inst, nullptr);
 }
 
 // --- delivery -----------------------------------------------------------------------------
