@@ -35,19 +35,31 @@ std::string FloatText(F value) {
   std::from_chars(exponentText.data() + 1, exponentText.data() + exponentText.size(), exponent);
   if (negativeExponent) exponent = -exponent;
 
+  // Appended piece by piece: GCC 12 warns falsely about operator+ chains here.
   if (exponent >= 15 || exponent < -4) {
     out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      out += '.';
+      out.append(digits, 1);
+    }
     std::string magnitude = std::to_string(std::abs(exponent));
-    out += std::string("E") + (exponent < 0 ? "-" : "+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    if (magnitude.size() < 2) out += '0';
+    out += magnitude;
   } else if (exponent < 0) {
-    out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
   } else {
     auto whole = static_cast<std::size_t>(exponent) + 1;
     if (digits.size() <= whole) {
-      out += digits + std::string(whole - digits.size(), '0');
+      out += digits;
+      out.append(whole - digits.size(), '0');
     } else {
-      out += digits.substr(0, whole) + "." + digits.substr(whole);
+      out.append(digits, 0, whole);
+      out += '.';
+      out.append(digits, whole);
     }
   }
   return out;
