@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PrefsCommand.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Capeline: a 3D racing game of hero forms, run headless from the command line"};
   app.set_version_flag("--version", std::string("capeline ") + CAPELINE_VERSION);
   app.require_subcommand(0, 1);
+  AddAuthorCommand(app);
   AddPrefsCommand(app);
   AddEventsCommand(app);
   CLI11_PARSE(app, argc, argv);

@@ -117,3 +117,38 @@ TEST_F(PrefabTest, LibraryLoadsFolderAndRefusesItWhole) {
 }
 
 }  // namespace
+
+namespace {
+enum class Shade { Light = 0, Dark = 2 };
+bool ParseEnum(std::string_view s, Shade& k) {
+  if (s == "Light") k = Shade::Light;
+  else if (s == "Dark") k = Shade::Dark;
+  else return false;
+  return true;
+}
+std::string_view EnumName(Shade s) {
+  switch (s) {
+    case Shade::Light: return "Light";
+    case Shade::Dark: return "Dark";
+  }
+  return "";
+}
+struct Shaded {
+  Shade shade = Shade::Light;
+  void Reflect(FieldReader& f) { f("shade", shade); }
+};
+
+TEST(FieldReaderTest, NamedEnumTakesOnlyDefinedNumbers) {
+  struct Case { const char* json; bool ok; Shade expected; };
+  for (Case c : {Case{R"({"shade": 2})", true, Shade::Dark}, Case{R"({"shade": "Dark"})", true, Shade::Dark},
+                 Case{R"({"shade": 1})", false, Shade::Light}, Case{R"({"shade": 99})", false, Shade::Light}}) {
+    std::vector<ContentError> errors;
+    Json j = Json::parse(c.json);
+    Shaded out;
+    FieldReader reader(j, "asset", nullptr, &errors);
+    out.Reflect(reader);
+    EXPECT_EQ(errors.empty(), c.ok) << c.json;
+    EXPECT_EQ(out.shade, c.expected) << c.json;
+  }
+}
+}  // namespace

@@ -61,6 +61,34 @@ class Prefs {
     static constexpr std::string_view ABTest_Level_Design_Direction = "ABTest_Level_Design_Direction";
     static constexpr std::string_view ABTest_ShowHI_Button = "ABTest_ShowHI_Button";
     static constexpr std::string_view HeroLevel = "HERO_LEVEL";
+    // (The skin records use each form's name as their key: SkinRecordKey.)
+
+    // Keys that other subsystems read and write directly, listed here so that no two of them
+    // use one key for different things. Their meaning belongs to their owners.
+    static constexpr std::string_view SessionCount = "SessionCount";
+    static constexpr std::string_view TotalPlayTime = "TotalPlayTime";
+    static constexpr std::string_view UserTransactionCountSoFar = "UserTransactionCountSoFar";
+    static constexpr std::string_view InstallSource = "InstallSource";
+    static constexpr std::string_view FirstTime_KV_EventsTrackerRun = "FirstTime_KV_EventsTrackerRun";
+    static constexpr std::string_view ShowAppOpenAfterwards = "ShowAppOpenAfterwards";
+    static constexpr std::string_view IsNotEuorup = "IsNotEuorup";
+    static constexpr std::string_view AlwaysInitializeAdmob = "AlwaysInitializeAdmob";
+    static constexpr std::string_view ABTest_Ads_Interval_conducted = "ABTest_Ads_Interval_conducted";
+    static constexpr std::string_view ABTest_Ads_Introduction_conducted = "ABTest_Ads_Introduction_conducted";
+    static constexpr std::string_view ABTest_AudioAds_conducted = "ABTest_AudioAds_conducted";
+    static constexpr std::string_view ABTest_Short_Levels_conducted = "ABTest_Short_Levels_conducted";
+    static constexpr std::string_view ABTest_Faster_Progression_conducted = "ABTest_Faster_Progression_conducted";
+    static constexpr std::string_view ABTest_ShowNoInternetPanel_conducted = "ABTest_ShowNoInternetPanel_conducted";
+    static constexpr std::string_view ABTest_InterAds_AfterLevel_Count_conducted =
+        "ABTest_InterAds_AfterLevel_Count_conducted";
+    static constexpr std::string_view ABTest_ShowConversionIndicator_conducted =
+        "ABTest_ShowConversionIndicator_conducted";
+    static constexpr std::string_view ABTest_AI_Difficulty_conducted = "ABTest_AI_Difficulty_conducted";
+    static constexpr std::string_view ABTest_LevelFail_Forgiving_conducted = "ABTest_LevelFail_Forgiving_conducted";
+    static constexpr std::string_view ABTest_Start_With_Flash_conducted = "ABTest_Start_With_Flash_conducted";
+    static constexpr std::string_view FireLvlCompleted = "FireLvlCompleted";
+    static constexpr std::string_view FireInterAd = "FireInterAd";
+    static constexpr std::string_view FireVideoAd = "FireVideoAd";
   };
 
   // Progress and settings.

@@ -73,6 +73,8 @@ class FieldReader {
 
   bool ok() const { return errors_->empty(); }
   void Fail(const std::string& key, std::string expected);
+  // The full key path of `key` in this reader, for Fail from a custom Reflect.
+  std::string KeyPath(std::string_view key) const { return Join(key); }
   const Json& json() const { return json_; }
   ContentLibrary* library() const { return library_; }
   const std::string& asset() const { return asset_; }
@@ -120,6 +122,10 @@ class FieldReader {
     long long x = static_cast<long long>(v);
     ReadInteger(j, x, static_cast<long long>(std::numeric_limits<U>::min()),
                 static_cast<long long>(std::numeric_limits<U>::max()), key);
+    if constexpr (requires(E e) { { EnumName(e) } -> std::convertible_to<std::string_view>; }) {
+      // An enum that names its values takes only the numbers it defines.
+      if (std::string_view(EnumName(static_cast<E>(x))).empty()) return Fail(key, "a defined value of this enumeration");
+    }
     v = static_cast<E>(x);
   }
   template <class T>

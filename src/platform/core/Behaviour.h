@@ -35,6 +35,8 @@ class Behaviour : public Component {
   virtual void OnBecameInvisible() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // Inverse-kinematics pass of an Animator on this object (set its goals from here).
+  virtual void OnAnimatorIK(int /*layer*/) {}
 
   // Routines. Starting runs the routine at once up to its first wait. Routines stop when
   // this behaviour's object is deactivated or destroyed (not when only it is disabled).

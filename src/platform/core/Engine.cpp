@@ -135,7 +135,7 @@ void Engine::DeleteObject(std::unique_ptr<GameObject> object) {
     }
     if (c.awoken_) c.OnDestroy();
   }
-  for (auto& s : systems_) s->OnObjectDestroyed(g);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(g);
   object.reset();
 }
 
@@ -284,7 +284,7 @@ void Engine::Frame(double unscaledDelta, double realDelta) {
     ++steps;
     t.inFixedStep = true;
     ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(t.fixedDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
     ResumeRoutines(true);
     t.inFixedStep = false;
   }
@@ -294,9 +294,9 @@ void Engine::Frame(double unscaledDelta, double realDelta) {
   ForEachBehaviour([](Behaviour& b) { b.Update(); });
   ResumeRoutines(false);
   RunInvokes();
-  for (auto& s : systems_) s->AfterUpdate(t.deltaTime, t.unscaledDeltaTime);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(t.deltaTime, t.unscaledDeltaTime);
   ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
-  for (auto& s : systems_) s->EndOfFrame();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
 
   ProcessDestroyed();
   inFrame_ = false;

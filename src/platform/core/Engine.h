@@ -72,7 +72,8 @@ class Engine {
   void Frame(double unscaledDelta, double realDelta);
   TimeState& time() { return time_; }
 
-  // Systems are owned by the engine and called in the order they were added.
+  // Systems are owned by the engine and called in the order they were added. A system
+  // may be added from inside another system's hook (get-or-add on first use).
   template <class T> T& AddSystem(std::unique_ptr<T> system) {
     T& ref = *system;
     systems_.push_back(std::move(system));

@@ -247,6 +247,28 @@ TEST_F(PrefsTest, MalformedSkinRecordReadsNotOwnedAndIsRepairedOnWrite) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);  // missing
 }
 
+// One key, one meaning: no property, compound value or other subsystem's key shares a key.
+TEST(PrefsKeys, EveryKeyIsUsedOnce) {
+  using K = Prefs::Keys;
+  std::vector<std::string_view> keys = {K::PlayerName, K::HeroLevel, K::SessionCount, K::TotalPlayTime,
+                                        K::UserTransactionCountSoFar, K::InstallSource,
+                                        K::FirstTime_KV_EventsTrackerRun, K::ShowAppOpenAfterwards, K::IsNotEuorup,
+                                        K::AlwaysInitializeAdmob, K::ABTest_Ads_Interval_conducted,
+                                        K::ABTest_Ads_Introduction_conducted, K::ABTest_AudioAds_conducted,
+                                        K::ABTest_Short_Levels_conducted, K::ABTest_Faster_Progression_conducted,
+                                        K::ABTest_ShowNoInternetPanel_conducted,
+                                        K::ABTest_InterAds_AfterLevel_Count_conducted,
+                                        K::ABTest_ShowConversionIndicator_conducted, K::ABTest_AI_Difficulty_conducted,
+                                        K::ABTest_LevelFail_Forgiving_conducted, K::ABTest_Start_With_Flash_conducted,
+                                        K::FireLvlCompleted, K::FireInterAd, K::FireVideoAd};
+  for (const IntProperty& p : kIntProperties) keys.push_back(p.key);
+  for (const BoolProperty& p : kBoolProperties) keys.push_back(p.key);
+  for (SuperHeroType type : EnumTraits<SuperHeroType>::values) keys.push_back(Prefs::SkinRecordKey(type));
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end()), keys.end());
+  EXPECT_EQ(keys.size(), 30u + 1u + 22u + 14u);  // properties, hero levels, other owners, skin records
+}
+
 TEST(PrefsTables, NameTablesHoldEveryEntryAsListed) {
   EXPECT_EQ(Prefs::countryNames.size(), 263u);
   EXPECT_EQ(Prefs::countryNames.front(), "abkhazia");

@@ -1,0 +1,46 @@
+// The JSON content files that the authoring tools read and rewrite.
+//
+// A file is read whole and must be UTF-8 text; JSON keeps its key order so a rewrite changes
+// only what a tool changed. Files are written in the content layout (two-space indent; an
+// object or array that fits on its line stays on one line) through a temporary file and a
+// rename, so a failed write never leaves half a file behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/FieldReader.h"
+
+namespace ContentFile {
+
+using OrderedJson = nlohmann::ordered_json;
+
+// Reads `path` into `text`; false with `error` set when it is missing, unreadable or not text.
+bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string& error);
+// Parses `text`; false with `error` naming the place when it is not well-formed JSON.
+bool ParseJson(const std::string& text, OrderedJson& out, std::string& error);
+// Reads `json` into a record through its Reflect; false with `error` listing every problem.
+template <class T>
+bool ReadRecord(const std::filesystem::path& path, const std::string& text, T& record, std::string& error) {
+  Platform::Json json = Platform::Json::parse(text, nullptr, false);
+  std::vector<Platform::ContentError> errors;
+  if (!json.is_object()) {
+    error = path.string() + ": expected a JSON object";
+    return false;
+  }
+  Platform::FieldReader reader(json, path.string(), nullptr, &errors);
+  record.Reflect(reader);
+  for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e.Message();
+  return errors.empty();
+}
+
+// The text of `json` in the content layout, ending with a line break.
+std::string FormatContent(const OrderedJson& json);
+// A float as the shortest JSON number that reads back as the same float (20.8f is 20.8).
+OrderedJson JsonNumber(float value);
+// Replaces `path` with `text` unless it already holds it; false with `error` set on failure.
+bool WriteTextFile(const std::filesystem::path& path, const std::string& text, std::string& error);
+
+}  // namespace ContentFile

@@ -1,0 +1,6 @@
+// Registers the audio components that content can name: AudioSource, AudioListener.
+#pragma once
+
+namespace Platform {
+void RegisterAudioComponents();
+}

@@ -1,0 +1,64 @@
+// Renderers: what makes an object appear. Each has material slots, an enabled flag and
+// world bounds; the render system tests those bounds against every camera once a frame and
+// tells the object's behaviours when the renderer comes into view or leaves it.
+//
+// Materials follow the engine convention: sharedMaterial(s) are the shared assets; the
+// first call of material()/materials() replaces each slot with the renderer's own copy
+// (named "<name> (Instance)"), after which the shared accessors read that copy too.
+// Authored fields: "enabled" and "materials" (names of shared materials).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Material.h"
+
+namespace Platform {
+
+class Renderer : public Component {
+ public:
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+  // The first slot, or null when there is none.
+  std::shared_ptr<Material> sharedMaterial() const;
+  // Puts `material` in the first slot (making one when there is none).
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+
+  // This renderer's own copy of the first material (a default one when it has none).
+  Material& material();
+  // This renderer's own copies of every slot.
+  std::vector<std::shared_ptr<Material>> materials();
+
+  // World-space box around what this renderer draws.
+  virtual Bounds bounds() const = 0;
+  // In view of at least one camera at the last visibility pass.
+  bool isVisible() const { return visible_; }
+
+  void Reflect(FieldReader& fields) override;
+  void OnEnable() override;
+
+ protected:
+  Renderer() = default;
+  // Called once a frame, before visibility, on active renderers (trails record here).
+  virtual void UpdateGeometry() {}
+
+ private:
+  friend class RenderSystem;
+  std::shared_ptr<Material>& OwnSlot(std::size_t index);
+
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> owned_;  // per slot: already this renderer's own copy
+  bool visible_ = false;
+  bool tracked_ = false;
+};
+
+// Draws the mesh of the MeshFilter on the same object.
+class MeshRenderer final : public Renderer {
+ public:
+  std::string_view TypeName() const override { return "MeshRenderer"; }
+  Bounds bounds() const override;
+};
+
+}  // namespace Platform

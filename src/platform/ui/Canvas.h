@@ -1,0 +1,56 @@
+// The root of a UI: a screen-space canvas covers the screen (its rectangle is the screen
+// size divided by scaleFactor, its object sits at the screen centre scaled by scaleFactor,
+// so world units below it are screen pixels); a world-space canvas is a rectangle placed in
+// the scene like any object (a name label above a racer). Higher sortingOrder draws on top.
+//
+// When the screen size changes, a screen-space canvas resizes at the next LateUpdate and
+// every element under it keeps its anchored position, so elements anchored to a corner stay
+// at that corner. A canvas gives its object a RectTransform if it has none.
+// Authored fields: "renderMode" ("ScreenSpaceOverlay" or "WorldSpace"), "sortingOrder",
+// "scaleFactor".
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+bool ParseEnum(std::string_view name, RenderMode& out);
+
+class Canvas final : public Behaviour {
+ public:
+  std::string_view TypeName() const override { return "Canvas"; }
+
+  RenderMode renderMode() const { return renderMode_; }
+  void SetRenderMode(RenderMode mode);
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  float scaleFactor() const { return scaleFactor_; }
+  // Values of 0 or less are taken as 1.
+  void SetScaleFactor(float factor);
+
+  // No canvas above this one.
+  bool isRootCanvas() const;
+  // The outermost canvas this one is part of (itself when it is a root).
+  Canvas& rootCanvas();
+
+  void Reflect(FieldReader& fields) override;
+  void Awake() override;
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  // Fits a screen-space root canvas to the screen, keeping the layout of what is below it.
+  void FitScreen();
+
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  int sortingOrder_ = 0;
+  float scaleFactor_ = 1;
+  Vector2 fittedSize_;
+  float fittedScale_ = 0;
+};
+
+}  // namespace Platform

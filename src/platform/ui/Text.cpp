@@ -1,0 +1,53 @@
+#include "platform/ui/Text.h"
+
+#include <array>
+
+#include "platform/content/FieldReader.h"
+
+namespace Platform {
+
+bool ParseEnum(std::string_view name, TextAnchor& out) {
+  static constexpr std::array<std::string_view, 9> kNames = {
+      "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) {
+      out = static_cast<TextAnchor>(i);
+      return true;
+    }
+  return false;
+}
+
+bool ParseEnum(std::string_view name, FontStyles& out) {
+  if (name == "Normal") out = FontStyles::Normal;
+  else if (name == "Bold") out = FontStyles::Bold;
+  else if (name == "Italic") out = FontStyles::Italic;
+  else if (name == "Strikethrough") out = FontStyles::Strikethrough;
+  else return false;
+  return true;
+}
+
+void Text::ReadFontStyle(FieldReader& f) {
+  const Json& j = f.json();
+  auto it = j.is_object() ? j.find("fontStyle") : j.end();
+  if (it == j.end()) return;
+  if (!it->is_array()) {
+    f("fontStyle", fontStyle_);
+    return;
+  }
+  FontStyles combined = FontStyles::Normal;
+  for (std::size_t i = 0; i < it->size(); ++i) {
+    FontStyles one;
+    if ((*it)[i].is_string() && ParseEnum((*it)[i].get<std::string>(), one)) combined = combined | one;
+    else f.Fail(f.KeyPath("fontStyle") + "[" + std::to_string(i) + "]", "a style name (Normal, Bold, Italic, Strikethrough)");
+  }
+  fontStyle_ = combined;
+}
+
+void Text::Reflect(FieldReader& f) {
+  Graphic::Reflect(f);
+  f("text", text_)("fontSize", fontSize_)("alignment", alignment_)("richText", richText_);
+  ReadFontStyle(f);
+}
+
+}  // namespace Platform

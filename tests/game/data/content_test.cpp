@@ -1,0 +1,177 @@
+// The shipped hero and shop data, checked against the rules the speed tables are designed to
+// keep (docs/content.md).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "game/data/SuperHeroesData.h"
+#include "game/data/SuperHeroesShopData.h"
+#include "platform/content/ContentLibrary.h"
+
+namespace {
+
+struct Family {
+  std::string name;
+  std::vector<PlatformType> kinds;
+  SuperHeroType best;
+};
+
+std::string Strip(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != '`') out += c;
+  auto first = out.find_first_not_of(' ');
+  auto last = out.find_last_not_of(' ');
+  return first == std::string::npos ? "" : out.substr(first, last - first + 1);
+}
+
+std::vector<std::string> Split(std::string_view s, char by) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = s.find(by, start);
+    parts.push_back(std::string(s.substr(start, end - start)));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+// The table between the best-forms markers: | family | kinds | best form |
+std::vector<Family> ReadFamilies(std::string& problem) {
+  std::ifstream in(std::string(CAPELINE_TEST_DIR) + "/../docs/content.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string doc = text.str();
+  auto begin = doc.find("<!-- best-forms:begin -->");
+  auto end = doc.find("<!-- best-forms:end -->");
+  if (begin == std::string::npos || end == std::string::npos) {
+    problem = "docs/content.md has no best-forms table";
+    return {};
+  }
+  std::vector<Family> families;
+  for (const std::string& line : Split(doc.substr(begin, end - begin), '\n')) {
+    if (line.empty() || line[0] != '|' || line.find("---") != std::string::npos) continue;
+    std::vector<std::string> cells = Split(line, '|');
+    if (cells.size() != 5) {
+      problem = "malformed row: " + line;
+      return {};
+    }
+    if (Strip(cells[1]) == "family") continue;
+    Family f;
+    f.name = Strip(cells[1]);
+    for (const std::string& kind : Split(cells[2], ',')) {
+      PlatformType t{};
+      if (!ParseEnum(Strip(kind), t)) problem = "unknown kind \"" + Strip(kind) + "\" in " + f.name;
+      f.kinds.push_back(t);
+    }
+    if (!ParseEnum(Strip(cells[3]), f.best)) problem = "unknown form \"" + Strip(cells[3]) + "\" in " + f.name;
+    families.push_back(f);
+  }
+  return families;
+}
+
+struct ShippedContent : ::testing::Test {
+  static void SetUpTestSuite() {
+    static Platform::ContentLibrary library;
+    std::vector<Platform::ContentError> errors;
+    library.AddAsset("heroes", Platform::ContentLibrary::ReadJsonFile(std::string(CAPELINE_CONTENT_DIR) + "/heroes.json", errors));
+    library.AddAsset("shop", Platform::ContentLibrary::ReadJsonFile(std::string(CAPELINE_CONTENT_DIR) + "/shop.json", errors));
+    library.Read("heroes", heroes, errors);
+    library.Read("shop", shop, errors);
+    for (auto& e : errors) loadErrors += e.Message() + "\n";
+  }
+  float Speed(SuperHeroType form, PlatformType kind) const {
+    return heroes.superHeroes[static_cast<std::size_t>(form)].superHeroStats[0].PlatformSpeed(kind);
+  }
+  static inline SuperHeroesData heroes;
+  static inline SuperHeroesShopData shop;
+  static inline std::string loadErrors;
+};
+
+TEST_F(ShippedContent, HeroDataLoadsAndKeepsTheTableInvariant) {
+  ASSERT_EQ(loadErrors, "");
+  std::string problems;
+  for (auto& e : heroes.Validate("heroes")) problems += e.Message() + "\n";
+  EXPECT_EQ(problems, "");  // 14 forms, 81 entries each in enum order, no negative or NaN speed
+}
+
+TEST_F(ShippedContent, EveryKindHasAFormThatMovesOnIt) {
+  ASSERT_EQ(loadErrors, "");
+  for (PlatformType kind : EnumTraits<PlatformType>::values) {
+    float fastest = 0;
+    for (SuperHeroType form : EnumTraits<SuperHeroType>::values) fastest = std::max(fastest, Speed(form, kind));
+    if (kind == PlatformType::None) {
+      EXPECT_EQ(fastest, 0) << "None is no platform";
+    } else {
+      EXPECT_GT(fastest, 0) << EnumName(kind);
+      // The computer racers' fallback form must never stall.
+      EXPECT_GT(Speed(SuperHeroType::Ironman, kind), 0) << EnumName(kind);
+    }
+  }
+  // Fights divide by the form's road speed.
+  for (SuperHeroType form : EnumTraits<SuperHeroType>::values)
+    EXPECT_GT(Speed(form, PlatformType::SmallRoad), 0) << EnumName(form);
+}
+
+TEST_F(ShippedContent, NamedBestFormIsClearlyBestOnEveryKindOfItsFamily) {
+  ASSERT_EQ(loadErrors, "");
+  std::string problem;
+  std::vector<Family> families = ReadFamilies(problem);
+  ASSERT_EQ(problem, "");
+  ASSERT_FALSE(families.empty());
+  std::map<PlatformType, std::string> familyOf;
+  for (const Family& family : families) {
+    for (PlatformType kind : family.kinds) {
+      EXPECT_TRUE(familyOf.emplace(kind, family.name).second)
+          << EnumName(kind) << " is in " << familyOf[kind] << " and " << family.name;
+      float best = Speed(family.best, kind);
+      for (SuperHeroType form : EnumTraits<SuperHeroType>::values) {
+        if (form == family.best) continue;
+        float s = Speed(form, kind);
+        EXPECT_LT(s, best) << EnumName(form) << " on " << EnumName(kind) << " (" << family.name << ")";
+        if (form != SuperHeroType::Superman) {
+          EXPECT_TRUE(s == 0 || s <= 0.75f * best)
+              << EnumName(form) << " at " << s << " on " << EnumName(kind) << " is within 25 % of "
+              << EnumName(family.best) << " at " << best;
+        }
+      }
+    }
+  }
+  for (PlatformType kind : EnumTraits<PlatformType>::values)
+    if (kind != PlatformType::None) {
+      EXPECT_TRUE(familyOf.count(kind)) << EnumName(kind) << " is in no family";
+    }
+}
+
+TEST_F(ShippedContent, ShopHasEveryFormAndSixPricedSkinsForTheShopHeroes) {
+  ASSERT_EQ(loadErrors, "");
+  ASSERT_EQ(shop.superHeroesShops.size(), 14u);
+  for (std::size_t i = 0; i < shop.superHeroesShops.size(); ++i) {
+    const SuperHeroShop& entry = shop.superHeroesShops[i];
+    SuperHeroType form = entry.superHeroType;
+    EXPECT_EQ(static_cast<std::size_t>(form), i);  // shop-hero order keeps skins containers in order
+    EXPECT_EQ(entry.superHeroPrefabName, EnumName(form));
+    bool shopHero = form >= SuperHeroType::Spiderman && form <= SuperHeroType::Hulk;
+    if (!shopHero) {
+      EXPECT_TRUE(entry.superHeroShopStats.empty()) << EnumName(form);
+      EXPECT_EQ(entry.skinsContainerPrefabName, "") << EnumName(form);
+      continue;
+    }
+    EXPECT_EQ(entry.skinsContainerPrefabName, std::string(EnumName(form)) + "Skins");
+    ASSERT_EQ(entry.superHeroShopStats.size(), 6u) << EnumName(form);
+    for (std::size_t skin = 0; skin < 6; ++skin) {
+      const SuperHeroShopStats& stats = entry.superHeroShopStats[skin];
+      EXPECT_EQ(stats.price, SuperHeroesShopData::kSkinPrices[skin]);
+      EXPECT_EQ(stats.isUnlocked, skin == 0);
+      EXPECT_FALSE(stats.skinSprite.empty());
+      bool recoloured = skin == 1 || skin == 2;
+      EXPECT_EQ(stats.hue != 0 || stats.saturation != 1 || stats.value != 1, recoloured)
+          << EnumName(form) << " skin " << skin;
+    }
+    EXPECT_EQ(entry.superHeroShopStats[5].skinType, SuperHeroSkinType::Epic);
+  }
+}
+
+}  // namespace
