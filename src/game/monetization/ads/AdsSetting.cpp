@@ -1,5 +1,6 @@
 #include "game/monetization/ads/AdsSetting.h"
 
+#include "game/monetization/BitSetField.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/FieldReader.h"
 
@@ -32,9 +33,11 @@ void AdsSetting::Reflect(Platform::FieldReader& f) {
   f("blockBanner", blockBanner)("bannerAdSdkType", bannerAdSdkType);
   f("useAdmobCollapsableBanner", useAdmobCollapsableBanner)("mrecAdSdkType", mrecAdSdkType);
   f("interstitialAdPriority", interstitialAdPriority)("rewardedAdPriority", rewardedAdPriority);
-  f("appOpenSdkType", appOpenSdkType)("paidEventsSDKs", paidEventsSDKs)("showConsentMsg", showConsentMsg);
+  f("appOpenSdkType", appOpenSdkType)("showConsentMsg", showConsentMsg);
+  ReadBitSetField(f, "paidEventsSDKs", paidEventsSDKs);
   f("tagForUnderAgeOfConsent", tagForUnderAgeOfConsent)("debugGeography", debugGeography);
-  f("eventsSdkType", eventsSdkType)("showLogsOnEditor", showLogsOnEditor)("showLogsOnDevice", showLogsOnDevice);
+  ReadBitSetField(f, "eventsSdkType", eventsSdkType);
+  f("showLogsOnEditor", showLogsOnEditor)("showLogsOnDevice", showLogsOnDevice);
   f("showLogsOnAndroidToast", showLogsOnAndroidToast)("userCashPref", userCashPref);
   f("soundSettingsPref", soundSettingsPref)("musicSettingPref", musicSettingPref);
   f("hapticSettingPref", hapticSettingPref)("userLevPref", userLevPref)("adLoadingIcon", adLoadingIcon);

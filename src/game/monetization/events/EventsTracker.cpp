@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "game/data/Prefs.h"
+#include "game/monetization/BitSetField.h"
 #include "game/monetization/ads/FirebaseManager.h"
 #include "game/monetization/events/EventText.h"
 #include "game/monetization/events/KV_Extensions.h"
@@ -350,7 +351,8 @@ void EventsTracker::TrackTutorialStepStatus(TutorialStepType tutorialStepType, i
 // --- lifecycle --------------------------------------------------------------------------
 
 void EventsTracker::Reflect(Platform::FieldReader& f) {
-  f("sdkType", sdkType)("showLogsOnEditor", showLogsOnEditor)("showLogsOnDevice", showLogsOnDevice);
+  ReadBitSetField(f, "sdkType", sdkType);
+  f("showLogsOnEditor", showLogsOnEditor)("showLogsOnDevice", showLogsOnDevice);
   f("showLogsOnAndroidToast", showLogsOnAndroidToast)("userCashPref", userCashPref);
   f("soundSettingsPref", soundSettingsPref)("musicSettingPref", musicSettingPref);
   f("hapticSettingPref", hapticSettingPref)("userLevPref", userLevPref);

@@ -92,6 +92,35 @@ TEST(AdsSetting, AMalformedAssetIsRefusedWithItsKeyAndChangesNothing) {
   EXPECT_FALSE(AdsSetting::Load(library, "missing", settings, errors));
 }
 
+TEST(AdsSetting, BitSetFieldsTakeSumsOfTheirValuesOnly) {
+  struct Case {
+    const char* json;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {R"({"eventsSdkType": 3, "paidEventsSDKs": 5})", true},
+      {R"({"eventsSdkType": 0, "paidEventsSDKs": 4})", true},
+      {R"({"eventsSdkType": 4})", false},
+      {R"({"paidEventsSDKs": 2})", false},
+      {R"({"eventsSdkType": -1})", false},
+      {R"({"eventsSdkType": "3"})", false},
+  };
+  for (const Case& c : cases) {
+    Platform::ContentLibrary library;
+    library.AddAsset("ads", Platform::Json::parse(c.json));
+    AdsSetting settings;
+    std::vector<Platform::ContentError> errors;
+    EXPECT_EQ(AdsSetting::Load(library, "ads", settings, errors), c.accepted) << c.json;
+  }
+  Platform::ContentLibrary library;
+  library.AddAsset("ads", Platform::Json::parse(R"({"eventsSdkType": 3, "paidEventsSDKs": 5})"));
+  AdsSetting settings;
+  std::vector<Platform::ContentError> errors;
+  ASSERT_TRUE(AdsSetting::Load(library, "ads", settings, errors));
+  EXPECT_EQ(static_cast<int>(settings.eventsSdkType), 3);
+  EXPECT_EQ(static_cast<int>(settings.paidEventsSDKs), 5);
+}
+
 TEST(AdsSetting, OverrideAllPrioritiesToSetsEveryFormatsNetwork) {
   AdsSetting settings;
   settings.useAdmobCollapsableBanner = true;
