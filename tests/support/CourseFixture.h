@@ -55,7 +55,8 @@ class CourseFixture {
     block->SetLayer(GameLayers::Ground);
     Marker(*block, category, type, nullptr);
     Platform::Transform* stop = Point(*segment, "StoppingPoint", {0, 0, face});
-    Platform::GameObject* volume = Volume(*segment, category, type, stop, face - 0.5f);
+    // As tall as the climb, so that a climbing racer keeps seeing the wall ahead.
+    Platform::GameObject* volume = Volume(*segment, category, type, stop, face - 0.5f, height + 2);
     bool ladder = category == BehaviorType::LadderClimbing;
     // Thin, against the face: only a racer that goes on to the wall (or stops 0.6 short of a
     // ladder) touches it.
@@ -170,8 +171,8 @@ class CourseFixture {
   }
   // The detection volume in front of a challenge, ending at `endZ`.
   Platform::GameObject* Volume(Platform::GameObject& segment, BehaviorType category, PlatformType type,
-                               Platform::Transform* stop, float endZ) {
-    Platform::GameObject* g = Box(segment, "Detection", {0, 1.5f, endZ - 0.25f}, {kWidth, 3, 0.5f});
+                               Platform::Transform* stop, float endZ, float height = 3) {
+    Platform::GameObject* g = Box(segment, "Detection", {0, height / 2, endZ - 0.25f}, {kWidth, height, 0.5f});
     g->SetLayer(GameLayers::Platform);
     g->GetComponent<Platform::BoxCollider>()->SetIsTrigger(true);
     Marker(*g, category, type, stop);
