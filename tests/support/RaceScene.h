@@ -133,6 +133,7 @@ class RaceScene {
   // Creates everything and runs the first frame (every Start).
   void Build() {
     Platform::Physics::IgnoreLayerCollision(GameLayers::Racer, GameLayers::Racer);
+    AddOns::Prefs::CreateHeroLevelListIfMissing();
     for (SuperHeroType f : forms_)
       if (f != SuperHeroType::Boy && f != SuperHeroType::Superman && AddOns::Prefs::HeroLevel(f) < 0)
         AddOns::Prefs::SetHeroLevel(f, 0);
