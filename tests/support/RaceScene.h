@@ -181,6 +181,7 @@ class RaceScene {
       builder->aIManager = ai;
     }
     builderObject->SetActive(true);
+    hud->levelMakerManager = builder;  // the HUD was switched on before the builder existed
     player_->SetActive(true);
     driver.Step();
   }
@@ -202,6 +203,11 @@ class RaceScene {
     return form ? form->animController.Get() : nullptr;
   }
   bool RunUntil(const std::function<bool()>& done, double seconds) { return driver.RunUntil(done, seconds); }
+  Platform::AudioSource* SoundSource(SoundType type) const {
+    for (const SoundData& d : sound->soundDatas)
+      if (d.soundType == type) return d.audioSource.Get();
+    return nullptr;
+  }
 
   // Calls `each` at every physics step, after the racers' own step logic.
   void EveryStep(std::function<void()> each) {
