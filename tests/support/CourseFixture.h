@@ -55,8 +55,9 @@ class CourseFixture {
     block->SetLayer(GameLayers::Ground);
     Marker(*block, category, type, nullptr);
     Platform::Transform* stop = Point(*segment, "StoppingPoint", {0, 0, face});
-    // As tall as the climb, so that a climbing racer keeps seeing the wall ahead.
-    Platform::GameObject* volume = Volume(*segment, category, type, stop, face - 0.5f, height + 2);
+    // Inside the wall and taller than the climb with its step over the top, so that a
+    // climbing racer keeps seeing the wall ahead until it is up.
+    Platform::GameObject* volume = Volume(*segment, category, type, stop, face + 1, height + 4);
     bool ladder = category == BehaviorType::LadderClimbing;
     // Thin, against the face: only a racer that goes on to the wall (or stops 0.6 short of a
     // ladder) touches it.
