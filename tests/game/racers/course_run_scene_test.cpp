@@ -58,6 +58,8 @@ TEST(RacerLadder, ClimbsToTheTopAndStepsOverOnePointThreeHigherThenRunsOn) {
   EXPECT_TRUE(run.forwardAtEnd);
   EXPECT_TRUE(scene.camera->isConvertingToNormalFollow);
   EXPECT_FLOAT_EQ(scene.camera->distanceY, kLadderHeight + SuperHeroController::kCameraLadderRise);
+  EXPECT_NEAR(scene.camera->time, kLadderHeight / SuperHeroController::kCameraClimbRate, 0.02f)
+      << "from the foot of the ladder to its last rung";
   EXPECT_TRUE(p.rb->useGravity());
   EXPECT_EQ(p.rb->constraints(), SuperHeroController::kLaneConstraints);
   // On along the roof.
