@@ -192,4 +192,34 @@ TEST(RacerEnemy, ThePlayersButtonsReturnAtOnceForAFormThatDoesNotFight) {
   EXPECT_EQ(p.currentSpeed, p.targetSpeed);
 }
 
+// The fight pattern of the fighting forms, with Flash (attack 0.35 / m, reaction 0.75 / m,
+// buttons back 0.75 s after the attack) at m = 1: its road speed over its own road speed.
+TEST(RacerEnemy, AFightingFormAttacksAfterItsDelayAndGivesTheButtonsBackAfterIt) {
+  Tests::RaceScene scene({SuperHeroType::Boy, SuperHeroType::Flash});
+  scene.course.Road(400);
+  DragEnemy* enemy = scene.course.Henchman(80);
+  scene.Build();
+  scene.StartRace();
+  SuperHeroController& p = *scene.player;
+  p.ChangeSuperHero(SuperHeroType::Flash);
+  SuperHero& flash = *p.currentSuperHeroType;
+  Platform::Animator& a = *flash.animController;
+  float metAt = -1, attackAt = -1, buttonsAt = -1;
+  scene.EveryStep([&] {
+    float now = Platform::Time::time();
+    if (metAt < 0 && flash.dragEnemy) metAt = now;
+    if (metAt >= 0 && attackAt < 0 && a.GetCurrentAnimatorStateInfo(0).IsName("Attack")) attackAt = now;
+    if (attackAt >= 0 && buttonsAt < 0 && scene.hud->selectionButtons[0].mainButton->interactable()) buttonsAt = now;
+  });
+  ASSERT_TRUE(scene.RunUntil([&] { return metAt >= 0; }, 10));
+  EXPECT_FLOAT_EQ(a.GetFloat(SuperHero::kSpeedMultiplier), 1);
+  for (const SelectionButton& b : scene.hud->selectionButtons) EXPECT_FALSE(b.mainButton->interactable());
+  ASSERT_TRUE(scene.RunUntil([&] { return buttonsAt >= 0; }, 5));
+  // The attack shows within a step or a frame of its trigger, which the animator takes at its update.
+  EXPECT_NEAR(attackAt - metAt, 0.35f, 0.08f);
+  EXPECT_NEAR(buttonsAt - metAt, 0.35f + 0.75f, 0.05f);
+  ASSERT_TRUE(scene.RunUntil([&] { return !enemy->enemy->gameObject().activeSelf(); }, 5));
+  EXPECT_NEAR(Platform::Time::time() - metAt, 0.75f + DragEnemy::kBodyOffAfterHit, 0.05f);
+}
+
 }  // namespace

@@ -103,4 +103,24 @@ TEST(FormHint, WhileTheSupermanPowerIsOnNoHandShows) {
   for (const SelectionButton& b : hands) EXPECT_FALSE(b.tutorialHand->activeSelf());
 }
 
+// As Superman the player takes the table speed (no upgrade factor, which would give 0.96 of
+// it for Superman's stored -1) and gets no hint.
+TEST(RacerSuperman, ThePlayerTakesTableSpeedsAndNoHint) {
+  Tests::RaceScene scene({S::Boy, S::Flash, S::Superman});
+  scene.course.Road(60);
+  scene.course.Road(300, PlatformType::TankRoad);
+  scene.Build();
+  scene.StartRace();
+  SuperHeroController& p = *scene.player;
+  scene.driver.RunSeconds(0.5);
+  p.ChangeSuperHero(S::Superman);
+  for (const SelectionButton& b : scene.hud->selectionButtons) EXPECT_FALSE(b.tutorialHand->activeSelf());
+  p._recommendedSuperHero = S::Boy;
+  ASSERT_TRUE(scene.RunUntil([&] { return p.currentPlatform.platformType == PlatformType::TankRoad; }, 10));
+  EXPECT_EQ(p.targetSpeed, scene.gameManager->superHeroesData.GetCurrentSuperHeroStats(S::Superman).PlatformSpeed(PlatformType::TankRoad));
+  EXPECT_EQ(p._recommendedSuperHero, S::Boy) << "no recommendation as Superman";
+  scene.driver.RunSeconds(2);
+  for (const SelectionButton& b : scene.hud->selectionButtons) EXPECT_FALSE(b.tutorialHand->activeSelf());
+}
+
 }  // namespace
