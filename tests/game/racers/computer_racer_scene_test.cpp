@@ -289,4 +289,19 @@ TEST(FormHint, PointsAtTheFastestOfferedFormAndHidesWhenItIsTaken) {
   EXPECT_EQ(VisibleHand(scene), -1);
 }
 
+TEST(FormHint, WithNothingAheadOrBelowTheHandDisappearsAfterTheDelay) {
+  Tests::RaceScene scene({S::Boy, S::Flash});
+  scene.course.Road(12);
+  scene.course.Gap(400, 400);
+  scene.Build();
+  scene.StartRace();
+  SuperHeroController& p = *scene.player;
+  scene.driver.RunSeconds(0.2);
+  ASSERT_EQ(p._recommendedSuperHero, S::Flash) << "the hint for the road is on its way";
+  ASSERT_TRUE(scene.RunUntil([&] { return p.currentDownPlatform.platformType == PlatformType::None; }, 2));
+  scene.driver.RunSeconds(1.5);
+  EXPECT_EQ(p.currentFrontPlatform.platformType, PlatformType::None);
+  EXPECT_EQ(VisibleHand(scene), -1);
+}
+
 }  // namespace
