@@ -6,6 +6,7 @@
 // then the physics world's step with its contacts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../tests/support/RaceScene.h"
@@ -40,6 +41,12 @@ std::unique_ptr<Tests::RaceScene> MakeRace() {
   return scene;
 }
 
+float Leader(Tests::RaceScene& scene) {
+  float z = scene.Z(*scene.player);
+  for (auto* r : scene.rivals) z = std::max(z, scene.Z(*r));
+  return z;
+}
+
 void BM_RaceStepFourRacers(benchmark::State& state) {
   std::unique_ptr<Tests::RaceScene> scene = MakeRace();
   float end = scene->course.z - 20;
@@ -47,8 +54,8 @@ void BM_RaceStepFourRacers(benchmark::State& state) {
   for (auto _ : state) {
     scene->engine.Frame(kStep, kStep);
     ++steps;
-    // Start again before the leader runs out of course.
-    if (scene->Z(*scene->player) > end || steps > 4000) {
+    // Start again before the leader runs out of course (the computer racers lead).
+    if ((steps % 50 == 0 && Leader(*scene) > end) || steps > 4000) {
       state.PauseTiming();
       scene.reset();
       scene = MakeRace();
