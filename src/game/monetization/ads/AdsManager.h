@@ -141,6 +141,7 @@ class AdsManager : public Platform::Behaviour {
   bool HasInterstitialOnEither(bool doRequest);
   bool HasRewardedOnEither(bool doRequest);
   void ConfigureEventsTracker();
+  void HideMrecOnItsNetwork();
   void TakeAdapters();
 
   double _rewardedAdStartTime = 0;
