@@ -142,7 +142,7 @@ void AdNetworkAdmob::ShowConsentAndInitialize() {
 
 Platform::Routine AdNetworkAdmob::CountryLookUp() {
   auto ipRequest = Platform::HttpClient::Current().Get(apiUrl, webRequestTimeout);
-  co_await Platform::WaitUntil([ipRequest] { return ipRequest->done(); });
+  while (!ipRequest->done()) co_await Platform::NextFrame();
   std::string ip = Trimmed(ipRequest->body());
   if (!ipRequest->succeeded() || !IsIpAddressText(ip)) {
     std::string error = ipRequest->succeeded() ? "the answer is not an IP address" : ipRequest->error();
@@ -150,7 +150,7 @@ Platform::Routine AdNetworkAdmob::CountryLookUp() {
     co_return;
   }
   auto locationRequest = Platform::HttpClient::Current().Get(locationServiceUrl + "/json/" + ip, webRequestTimeout);
-  co_await Platform::WaitUntil([locationRequest] { return locationRequest->done(); });
+  while (!locationRequest->done()) co_await Platform::NextFrame();
   std::optional<LocationInfo> location;
   if (locationRequest->succeeded()) location = ParseLocationInfo(locationRequest->body());
   if (!location) {
