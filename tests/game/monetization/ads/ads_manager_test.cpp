@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/data/Prefs.h"
+#include "game/monetization/ads/AdsComponents.h"
 #include "game/monetization/ads/SplashScreenManager.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/Prefab.h"
 #include "support/AdsRun.h"
 
 namespace {
@@ -379,6 +383,50 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItself) {
   Run(0.1);
   EXPECT_EQ(AdsManager::Instance, &m);
   (void)second;
+}
+
+}  // namespace
+
+namespace {
+
+struct AdsPrefabTest : TestSupport::AdsRun {
+  AdsPrefabTest() {
+    KorvaneMonetization::AdsManagement::RegisterAdsComponents(Platform::ComponentRegistry::Instance());
+    std::vector<Platform::ContentError> errors;
+    library.AddAsset("ads-settings", Platform::ContentLibrary::ReadJsonFile(
+                                         std::string(CAPELINE_CONTENT_DIR) + "/ads-settings.json", errors));
+    EXPECT_TRUE(errors.empty());
+  }
+  Platform::ContentLibrary library;
+};
+
+TEST_F(AdsPrefabTest, APrefabReadsTheSettingsAssetAndTheManagerTakesItsAdapters) {
+  Launch();  // an engine with the offline services (and a manager made in code, replaced below)
+  Platform::Destroy(&manager->gameObject());
+  Run(0.1);
+  Platform::Prefab prefab("Ads", Platform::Json::parse(R"({"components": [
+      {"type": "AdsManager", "adsSettings": "ads-settings", "playInterstitialAdAfterThisTime": true},
+      {"type": "AdNetworkAdmob", "apiUrl": "https://ip.example.test", "webRequestTimeout": 3},
+      {"type": "AdNetworkAppLovin"}]})"),
+                          &library);
+  ASSERT_TRUE(prefab.Validate().empty());
+  Platform::GameObject* ads = prefab.Instantiate();
+  ASSERT_NE(ads, nullptr);
+  AdsManager* made = AdsManager::Instance;
+  ASSERT_EQ(made, ads->GetComponent<AdsManager>());
+  ASSERT_TRUE(made->adsSettings);
+  EXPECT_EQ(made->adsSettings->interstitialGap, 25);
+  EXPECT_TRUE(made->playInterstitialAdAfterThisTime);
+  EXPECT_EQ(made->admob.Get(), ads->GetComponent<KorvaneMonetization::AdsManagement::AdNetworkAdmob>());
+  EXPECT_EQ(made->admob->apiUrl, "https://ip.example.test");
+}
+
+TEST_F(AdsPrefabTest, AMissingSettingsAssetFailsThePrefab) {
+  Platform::Prefab prefab("Ads", Platform::Json::parse(R"({"components": [{"type": "AdsManager", "adsSettings": "nope"}]})"),
+                          &library);
+  auto errors = prefab.Validate();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].Message().find("adsSettings"), std::string::npos) << errors[0].Message();
 }
 
 }  // namespace
