@@ -180,13 +180,24 @@ TEST_F(AdsManagerTest, AutoplayPlaysTheInterstitialAfterItsDelay) {
   EXPECT_EQ(m.lastInterCallLocation, Location::Auto);
 }
 
-// Frames of more than a second of game time (here a time scale of 4) still end the gap.
+// A frame of two seconds of game time (a time scale of 6) carries the countdown from 0.5 past
+// the whole window; it still ends the gap, and autoplay still parks the timer at -2.
 TEST_F(AdsManagerTest, AFrameLongerThanTheWindowStillEndsTheGap) {
-  ads.interstitialGap = 20;
-  AdsManager& m = Launch();
-  Platform::Time::SetTimeScale(4);
-  for (int i = 0; i < 20 && !m.adsGapOver; ++i) engine->Frame(1.0 / 3.0, 1.0 / 3.0);
-  EXPECT_TRUE(m.adsGapOver);
+  for (bool autoplay : {false, true}) {
+    ads.autoplayInterstitial = autoplay;
+    AdsManager& m = LaunchStarted();
+    m.playInterstitialAdAfterThisTime = false;
+    m.adGapTimer = 0.5f;
+    Platform::Time::SetTimeScale(6);
+    engine->Frame(1.0 / 3.0, 1.0 / 3.0);
+    Platform::Time::SetTimeScale(1);
+    EXPECT_TRUE(m.adsGapOver) << autoplay;
+    if (autoplay) {
+      EXPECT_FLOAT_EQ(m.adGapTimer, -2);
+    }
+    Run(5);
+    EXPECT_TRUE(m.adsGapOver) << "it stays expired until an ad closes or the timer is reset";
+  }
 }
 
 struct RewardCase {

@@ -120,6 +120,21 @@ TEST_F(AudioAdsTest, AfterTheFirstAdTheNextComesAfterTheGapOnlyInTheFirstHalf) {
   EXPECT_EQ(Requests(), 2u) << "past the middle of the course nothing is asked";
 }
 
+// A frame of two seconds of game time (a time scale of 6) carries the countdown from 0.5 past
+// the whole window; it still ends the gap.
+TEST_F(AudioAdsTest, AFrameLongerThanTheWindowStillEndsTheGap) {
+  AudioAdsManager& a = Start();
+  a.Starting();
+  Run(3);
+  ASSERT_TRUE(a.isFirstAudioAdPlayed);
+  ASSERT_FALSE(a.adsGapOver);
+  a.adGapTimer = 0.5f;
+  Platform::Time::SetTimeScale(6);
+  engine->Frame(1.0 / 3.0, 1.0 / 3.0);
+  EXPECT_TRUE(a.adsGapOver);
+  Platform::Time::SetTimeScale(1);
+}
+
 TEST_F(AudioAdsTest, UnknownResultCodesChangeNothing) {
   AudioAdsManager& a = Start();
   a.Starting();
