@@ -5,7 +5,7 @@
 #include "game/monetization/ads/AdNetworkAdmob.h"
 #include "game/monetization/ads/AdsManager.h"
 #include "game/monetization/events/KV_Extensions.h"
-#include "platform/services/DesktopServices.h"
+#include "platform/services/Services.h"
 
 namespace KorvaneMonetization::AdsManagement {
 

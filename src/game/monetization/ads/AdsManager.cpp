@@ -180,15 +180,18 @@ void AdsManager::PlayInterstitialAd(AdCallLocation location) {
   }
   if (!adsGapOver) return;
   _canShowNextAppOpen = false;
-  bool admobFirst = adsSettings->interstitialAdPriority == AdSdkType::Admob;
-  AdNetworkBase* first = admobFirst ? static_cast<AdNetworkBase*>(admob.Get()) : applovin.Get();
-  AdNetworkBase* second = admobFirst ? static_cast<AdNetworkBase*>(applovin.Get()) : admob.Get();
-  auto show = [this](AdNetworkBase* network) {
-    if (network == admob.Get()) admob->ShowInterstitial();
-    else applovin->ShowInterstitial();
+  auto showOn = [this](bool onAdmob) {
+    if (onAdmob) {
+      if (!admob || !admob->HasInterstitial(true)) return false;
+      admob->ShowInterstitial();
+    } else {
+      if (!applovin || !applovin->HasInterstitial(true)) return false;
+      applovin->ShowInterstitial();
+    }
+    return true;
   };
-  if (first && first->HasInterstitial(true)) show(first);
-  else if (second && second->HasInterstitial(true)) show(second);
+  bool admobFirst = adsSettings->interstitialAdPriority == AdSdkType::Admob;
+  if (!showOn(admobFirst)) showOn(!admobFirst);
 }
 
 void AdsManager::PlayRewardedAd(AdCallLocation location, RewardCallback userReward) {
@@ -206,25 +209,18 @@ void AdsManager::PlayRewardedAd(AdCallLocation location, RewardCallback userRewa
   PauseAdButtonCheck(kAdButtonPauseSeconds);
   RewardCompleted = std::move(userReward);
   _canShowNextAppOpen = false;
+  auto showOn = [this](bool onAdmob) {
+    if (onAdmob) {
+      if (!admob || !admob->HasRewarded(true)) return false;
+      admob->ShowRewardedAd();
+    } else {
+      if (!applovin || !applovin->HasRewarded(true)) return false;
+      applovin->ShowRewardedAd();
+    }
+    return true;
+  };
   bool admobFirst = _configured && adsSettings->rewardedAdPriority == AdSdkType::Admob;
-  bool shown = false;
-  auto tryAdmob = [&] {
-    if (shown || !admob || !admob->HasRewarded(true)) return;
-    admob->ShowRewardedAd();
-    shown = true;
-  };
-  auto tryApplovin = [&] {
-    if (shown || !applovin || !applovin->HasRewarded(true)) return;
-    applovin->ShowRewardedAd();
-    shown = true;
-  };
-  if (admobFirst) {
-    tryAdmob();
-    tryApplovin();
-  } else {
-    tryApplovin();
-    tryAdmob();
-  }
+  bool shown = showOn(admobFirst) || showOn(!admobFirst);
   if (!shown) {
     RewardCallback callback = std::move(RewardCompleted);
     RewardCompleted = nullptr;
