@@ -97,10 +97,12 @@ const AdsSetting& AdNetworkAdmob::Settings() const {
   return manager && manager->adsSettings ? *manager->adsSettings : none;
 }
 
-void AdNetworkAdmob::OnMainThread(std::function<void()> call) {
-  Sdk().RunOnMainThread([alive = _alive, call = std::move(call)] {
-    if (*alive) call();
-  });
+AdNetworkAdmob::MainThreadPoster AdNetworkAdmob::MainThread() const {
+  return [alive = _alive](std::function<void()> call) {
+    Sdk().RunOnMainThread([alive, call = std::move(call)] {
+      if (*alive) call();
+    });
+  };
 }
 
 std::optional<std::string> AdNetworkAdmob::UnitFor(AdType type, const std::vector<std::string>& units, int index) const {
@@ -215,7 +217,7 @@ void AdNetworkAdmob::Initialize() {
   Store().SetInt(Keys::AlwaysInitializeAdmob, 1);
   PackageLog::LogDebug("Admob: Initializing");
   Sdk().SetDefaultRequestConfiguration();
-  Sdk().Initialize([this, alive = _alive] {
+  Sdk().Initialize([this, main = MainThread(), alive = _alive] {
     Sdk().RunOnMainThread([this, alive] {
       if (!*alive) return;
       isInitialized = true;
@@ -247,8 +249,8 @@ void AdNetworkAdmob::RequestBanner() {
   _bannerImp = {*unit, AdType::Banner};
   _bannerView = Sdk().CreateBannerView(*unit, size, static_cast<Platform::AdPosition>(settings.admobBannerPos));
   Platform::BannerView* view = _bannerView.get();
-  view->OnBannerAdLoaded = [this, view] {
-    OnMainThread([this, view] {
+  view->OnBannerAdLoaded = [this, main = MainThread(), view] {
+    main([this, view] {
       if (view != _bannerView.get()) return;
       PackageLog::LogDebug("admob: Banner Ad Loaded");
       if (!AdsManager::BannerIsVisible) _bannerView->Hide();
@@ -258,8 +260,8 @@ void AdNetworkAdmob::RequestBanner() {
       }
     });
   };
-  view->OnBannerAdLoadFailed = [this, view](const AdError&) {
-    OnMainThread([this, view] {
+  view->OnBannerAdLoadFailed = [this, main = MainThread(), view](const AdError&) {
+    main([this, view] {
       if (view != _bannerView.get()) return;
       ++_bannerIndex;
       if (_bannerIndex < static_cast<int>(Settings().bannerIds.size())) {
@@ -269,8 +271,8 @@ void AdNetworkAdmob::RequestBanner() {
       DestroyBanner();
     });
   };
-  view->OnAdPaid = [this, view](const Platform::AdValue& value) {
-    OnMainThread([this, view, value] {
+  view->OnAdPaid = [this, main = MainThread(), view](const Platform::AdValue& value) {
+    main([this, view, value] {
       if (view == _bannerView.get()) ReportRevenue_Admob(value, _bannerImp);
     });
   };
@@ -323,8 +325,8 @@ void AdNetworkAdmob::RequestCollapsableBanner() {
   _collapsableBannerImp = {*unit, AdType::Banner};
   _collapsableBannerView = Sdk().CreateBannerView(*unit, size, Platform::AdPosition::Bottom);
   Platform::BannerView* view = _collapsableBannerView.get();
-  view->OnBannerAdLoaded = [this, view] {
-    OnMainThread([this, view] {
+  view->OnBannerAdLoaded = [this, main = MainThread(), view] {
+    main([this, view] {
       if (view != _collapsableBannerView.get()) return;
       PackageLog::LogDebug("admob: CollapsBanner Ad Loaded");
       _bannerStatus = true;
@@ -332,13 +334,13 @@ void AdNetworkAdmob::RequestCollapsableBanner() {
     });
   };
   // A failed load is tried again with the same unit, without limit, after a pause.
-  view->OnBannerAdLoadFailed = [this, view](const AdError&) {
-    OnMainThread([this, view] {
+  view->OnBannerAdLoadFailed = [this, main = MainThread(), view](const AdError&) {
+    main([this, view] {
       if (view == _collapsableBannerView.get()) Invoke("RequestCollapsableBanner", collapsibleBannerRetryDelay);
     });
   };
-  view->OnAdPaid = [this, view](const Platform::AdValue& value) {
-    OnMainThread([this, view, value] {
+  view->OnAdPaid = [this, main = MainThread(), view](const Platform::AdValue& value) {
+    main([this, view, value] {
       if (view == _collapsableBannerView.get()) ReportRevenue_Admob(value, _collapsableBannerImp);
     });
   };
@@ -367,8 +369,8 @@ void AdNetworkAdmob::RequestMrec() {
   _mrecView = Sdk().CreateBannerView(*unit, Platform::AdSize{300, 250, false},
                                      static_cast<Platform::AdPosition>(settings.admobMrecPos));
   Platform::BannerView* view = _mrecView.get();
-  view->OnBannerAdLoadFailed = [this, view](const AdError&) {
-    OnMainThread([this, view] {
+  view->OnBannerAdLoadFailed = [this, main = MainThread(), view](const AdError&) {
+    main([this, view] {
       if (view != _mrecView.get()) return;
       ++_mrecIndex;
       if (_mrecIndex < static_cast<int>(Settings().mrecIds.size())) {
@@ -378,8 +380,8 @@ void AdNetworkAdmob::RequestMrec() {
       DestroyMrec();
     });
   };
-  view->OnAdPaid = [this, view](const Platform::AdValue& value) {
-    OnMainThread([this, view, value] {
+  view->OnAdPaid = [this, main = MainThread(), view](const Platform::AdValue& value) {
+    main([this, view, value] {
       if (view == _mrecView.get()) ReportRevenue_Admob(value, _mrecImp);
     });
   };
@@ -420,8 +422,8 @@ void AdNetworkAdmob::RequestFullScreen(FullScreenSlot& slot, const std::vector<s
   DropAd(slot.ad);
   long request = ++slot.request;
   Sdk().LoadFullScreenAd(slot.format, *unit, {}, 0,
-                         [this, &slot, request](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                           OnMainThread([this, &slot, request, ad = std::move(ad), error = std::move(error)] {
+                         [this, main = MainThread(), &slot, request](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                           main([this, &slot, request, ad = std::move(ad), error = std::move(error)] {
                              FullScreenLoaded(slot, request, ad, error);
                            });
                          });
@@ -446,8 +448,8 @@ void AdNetworkAdmob::FullScreenLoaded(FullScreenSlot& slot, long request, std::s
   }
   slot.ad = ad;
   FullScreenAd* held = ad.get();
-  ad->OnAdFullScreenContentClosed = [this, &slot, held, rewarded] {
-    OnMainThread([this, &slot, held, rewarded] {
+  ad->OnAdFullScreenContentClosed = [this, main = MainThread(), &slot, held, rewarded] {
+    main([this, &slot, held, rewarded] {
       if (held != slot.ad.get()) return;
       slot.index = 0;
       if (rewarded) {
@@ -459,8 +461,8 @@ void AdNetworkAdmob::FullScreenLoaded(FullScreenSlot& slot, long request, std::s
       }
     });
   };
-  ad->OnAdPaid = [this, &slot, held](const Platform::AdValue& value) {
-    OnMainThread([this, &slot, held, value] {
+  ad->OnAdPaid = [this, main = MainThread(), &slot, held](const Platform::AdValue& value) {
+    main([this, &slot, held, value] {
       if (held == slot.ad.get()) ReportRevenue_Admob(value, slot.impression);
     });
   };
@@ -490,8 +492,8 @@ void AdNetworkAdmob::ShowInterstitial() {
 void AdNetworkAdmob::ShowRewardedAd() {
   if (!_rewarded.ad) return;
   FullScreenAd* held = _rewarded.ad.get();
-  _rewarded.ad->Show([this, held] {
-    OnMainThread([this, held] {
+  _rewarded.ad->Show([this, main = MainThread(), held] {
+    main([this, held] {
       if (held == _rewarded.ad.get() && AdsManager::Instance) AdsManager::Instance->OnRewardedAdDismissed(true);
     });
   });
@@ -508,8 +510,8 @@ void AdNetworkAdmob::RequestAppOpen() {
   _appOpenImp = {*unit, AdType::AppOpen};
   long request = ++_appOpenRequest;
   Sdk().LoadFullScreenAd(Platform::FullScreenFormat::AppOpen, *unit, {}, AppOpenLandscape,
-                         [this, request](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
-                           OnMainThread([this, request, ad = std::move(ad), error = std::move(error)] {
+                         [this, main = MainThread(), request](std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
+                           main([this, request, ad = std::move(ad), error = std::move(error)] {
                              AppOpenLoaded(request, ad, error);
                            });
                          });
@@ -534,18 +536,18 @@ void AdNetworkAdmob::AppOpenLoaded(long request, std::shared_ptr<FullScreenAd> a
   PackageLog::LogDebug("Admob: App open Loaded");
   _appOpenAd = ad;
   FullScreenAd* held = ad.get();
-  ad->OnAdFullScreenContentOpened = [this, held] {
-    OnMainThread([this, held] {
+  ad->OnAdFullScreenContentOpened = [this, main = MainThread(), held] {
+    main([this, held] {
       if (held == _appOpenAd.get()) _mIsShowingAppOpenAd = true;
     });
   };
-  ad->OnAdFullScreenContentFailed = [this, held](const AdError&) {
-    OnMainThread([this, held] {
+  ad->OnAdFullScreenContentFailed = [this, main = MainThread(), held](const AdError&) {
+    main([this, held] {
       if (held == _appOpenAd.get()) LoadNextAppOpen();
     });
   };
-  ad->OnAdFullScreenContentClosed = [this, held] {
-    OnMainThread([this, held] {
+  ad->OnAdFullScreenContentClosed = [this, main = MainThread(), held] {
+    main([this, held] {
       if (held != _appOpenAd.get()) return;
       _appOpenIndex = 0;
       DestroyAppOpen();
@@ -553,8 +555,8 @@ void AdNetworkAdmob::AppOpenLoaded(long request, std::shared_ptr<FullScreenAd> a
       if (AdsManager::Instance) AdsManager::Instance->AppOpenDismissed();
     });
   };
-  ad->OnAdPaid = [this, held](const Platform::AdValue& value) {
-    OnMainThread([this, held, value] {
+  ad->OnAdPaid = [this, main = MainThread(), held](const Platform::AdValue& value) {
+    main([this, held, value] {
       if (held == _appOpenAd.get()) ReportRevenue_Admob(value, _appOpenImp);
     });
   };

@@ -113,8 +113,11 @@ class AdNetworkAdmob final : public AdNetworkBase {
   void RequestConsent();
   const AdsSetting& Settings() const;
   std::optional<std::string> UnitFor(AdType type, const std::vector<std::string>& units, int index) const;
-  // Runs `call` on the main thread at the next frame, unless this adapter is gone by then.
-  void OnMainThread(std::function<void()> call);
+  // Hands `call` to the main thread for the next frame, where it runs unless this adapter is
+  // gone by then. Made on the main thread when a notification is subscribed; the network's
+  // thread then touches nothing of the adapter but the shared flag.
+  using MainThreadPoster = std::function<void(std::function<void()>)>;
+  MainThreadPoster MainThread() const;
   Platform::AdSize BannerSize() const;
 
   void RequestBanner();
