@@ -438,6 +438,7 @@ void AdNetworkAdmob::FullScreenLoaded(FullScreenSlot& slot, long request, std::s
   bool rewarded = slot.format == Platform::FullScreenFormat::Rewarded;
   const std::vector<std::string>& units = rewarded ? Settings().rewardedIds : Settings().interstitialIds;
   if (!ad || error) {
+    if (ad) ad->Destroy();
     ++slot.index;
     if (slot.index < static_cast<int>(units.size())) {
       RequestFullScreen(slot, units);
