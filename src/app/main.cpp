@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/AdsCommand.h"
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PrefsCommand.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   AddAuthorCommand(app);
   AddPrefsCommand(app);
   AddEventsCommand(app);
+  AddAdsCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());
