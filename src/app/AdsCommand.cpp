@@ -19,6 +19,7 @@
 #include "game/monetization/ads/AdsManager.h"
 #include "game/monetization/ads/MemoryAlert.h"
 #include "game/monetization/events/ABTester.h"
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -52,6 +53,7 @@ void Run(AdsOptions options) {
   std::filesystem::path folder = std::filesystem::path(options.path).parent_path();
   if (folder.empty()) folder = ".";
 
+  RegisterGameComponents();
   Platform::ContentLibrary content;
   std::vector<Platform::ContentError> errors = content.Load(Platform::ContentLibrary::DefaultRoot());
   AdsSetting settings;

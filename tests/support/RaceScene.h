@@ -18,57 +18,30 @@
 #include <vector>
 
 #include "CourseFixture.h"
-#include "game/data/GameDataComponents.h"
+#include "game/GameComponents.h"
 #include "game/data/GameLayers.h"
 #include "game/data/GameManager.h"
 #include "game/data/Prefs.h"
-#include "game/level/LevelComponents.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/HapticsManager.h"
-#include "game/presentation/PresentationComponents.h"
 #include "game/presentation/SoundDirector.h"
 #include "game/racers/EnemyAIManager.h"
-#include "game/racers/RacerComponents.h"
 #include "game/racers/SuperHero.h"
 #include "game/racers/SuperHeroController.h"
-#include "game/ui/GameUiComponents.h"
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/UIManager.h"
-#include "platform/animation/AnimationComponents.h"
-#include "platform/audio/AudioComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/PhysicsComponents.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/ui/UiComponents.h"
 
 namespace Tests {
 
-inline void RegisterGameComponents() {
-  static const bool once = [] {
-    GameLayers::Register();
-    Platform::RegisterPhysicsComponents();
-    Platform::RegisterRenderComponents();
-    Platform::RegisterUiComponents();
-    Platform::RegisterAudioComponents();
-    Platform::RegisterAnimationComponents();
-    auto& registry = Platform::ComponentRegistry::Instance();
-    RegisterGameDataComponents(registry);
-    RegisterRacerComponents(registry);
-    RegisterLevelComponents(registry);
-    RegisterPresentationComponents(registry);
-    RegisterGameUiComponents(registry);
-    return true;
-  }();
-  (void)once;
-}
 
 // The shipped content, loaded once for the whole test run, and what loading it reported.
 struct ShippedContentState {
@@ -78,7 +51,7 @@ struct ShippedContentState {
 inline ShippedContentState& Shipped() {
   static ShippedContentState state;
   static const bool loaded = [] {
-    RegisterGameComponents();
+    ::RegisterGameComponents();
     state.errors = state.library.Load(Platform::ContentLibrary::DefaultRoot());
     return true;
   }();

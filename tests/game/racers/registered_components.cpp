@@ -3,13 +3,13 @@
 // whichever test runs first (ctest runs each test on its own).
 #include <gtest/gtest.h>
 
-#include "support/RaceScene.h"
+#include "game/GameComponents.h"
 
 namespace {
 
 class GameComponents : public ::testing::Environment {
  public:
-  void SetUp() override { Tests::RegisterGameComponents(); }
+  void SetUp() override { RegisterGameComponents(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kGameComponents =
