@@ -129,7 +129,12 @@ void PanelManager::OpenProgression() {
   }
   if (UnlockedSuperHero2 && uIManager && type < uIManager->superHeroProgressionSilhouetteIcons.size())
     UnlockedSuperHero2->SetSprite(uIManager->superHeroProgressionSilhouetteIcons[type]);
-  if (VehiclePercentage) VehiclePercentage->SetText(" " + UiText::Number(x) + "%s ");
+  if (VehiclePercentage) {
+    std::string text = " ";  // piece by piece: GCC 12 misreads one long concatenation
+    text += UiText::Number(x);
+    text += "%s ";
+    VehiclePercentage->SetText(text);
+  }
   timer = 0;
   _isVehiclePercentageUpdated = false;
   Platform::Ref<PanelManager> self = this;
@@ -169,9 +174,9 @@ void PanelManager::Update() {
   if (timer < 1) {
     timer += sequentialPopupTime > 0 ? Platform::Time::deltaTime() / sequentialPopupTime : 1;
     float shown = x + (y - x) * std::clamp(timer, 0.0f, 1.0f);
-    if (VehiclePercentage) VehiclePercentage->SetText(UiText::Fixed(shown, 2) + "%");
+    if (VehiclePercentage) VehiclePercentage->SetText(UiText::Percent(UiText::Fixed(shown, 2)));
   } else {
-    if (VehiclePercentage) VehiclePercentage->SetText(UiText::Number(y) + "%");
+    if (VehiclePercentage) VehiclePercentage->SetText(UiText::Percent(UiText::Number(y)));
     _isVehiclePercentageUpdated = true;
   }
 }

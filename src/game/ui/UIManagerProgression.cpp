@@ -288,7 +288,7 @@ void UIManager::UnlockVehicle() {
     if (Platform::Text* percentage = panel->VehiclePercentage.Get()) {
       Platform::Ref<Platform::Text> text = percentage;
       Platform::Tweens::DOValue(100 * s, 100, 1.2f, [text](float v) {
-        if (text) text->SetText(UiText::Fixed(v, 0) + "%");
+        if (text) text->SetText(UiText::Percent(UiText::Fixed(v, 0)));
       })
           .SetTarget(percentage)
           .OnComplete([text] {

@@ -19,4 +19,9 @@ std::string Fixed(float value, int decimals) {
   return buffer;
 }
 
+std::string Percent(std::string number) {
+  number += '%';
+  return number;
+}
+
 }  // namespace UiText

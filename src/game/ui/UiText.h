@@ -8,5 +8,7 @@ namespace UiText {
 
 std::string Number(float value);
 std::string Fixed(float value, int decimals);
+// The number text followed by "%".
+std::string Percent(std::string number);
 
 }  // namespace UiText
