@@ -131,7 +131,12 @@ void UIManager::Start() {
     SetActive(shopButton.Get(), false);
   }
   _playerCountryIndex = Prefs::PlayerCountryIndex();
-  if (lookUpCountry && _playerCountryIndex < 0) StartCoroutine("CheckPlayerCountry", CheckPlayerCountry());
+  if (lookUpCountry) StartCountryLookUp();
+}
+
+void UIManager::StartCountryLookUp() {
+  if (_playerCountryIndex >= 0 || IsRunning(_countryLookUp)) return;
+  _countryLookUp = StartCoroutine("CheckPlayerCountry", CheckPlayerCountry());
 }
 
 void UIManager::OnDestroy() {
@@ -410,13 +415,28 @@ void UIManager::UpdatePlayerFlag() {
   if (auto* player = TX::Structure::SuperHeroController::PlayerController) player->AssignFlagsAndNames();
 }
 
+std::optional<IpInfoData> IpInfoData::Parse(std::string_view text) {
+  Platform::Json json = Platform::Json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) return std::nullopt;
+  auto field = [&json](const char* key, std::string& out) {
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+  };
+  IpInfoData data;
+  field("ip", data.ip);
+  field("city", data.city);
+  field("region", data.region);
+  if (!field("country", data.country)) return std::nullopt;
+  return data;
+}
+
 std::string UIManager::CountryNameOf(const Platform::HttpRequest& answer) {
   if (!answer.succeeded()) return std::string(kUndefinedCountry);
-  Platform::Json json = Platform::Json::parse(answer.body(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::string(kUndefinedCountry);
-  auto country = json.find("country");
-  if (country == json.end() || !country->is_string()) return std::string(kUndefinedCountry);
-  std::string name = Extensions::GetFullCountryName(country->get<std::string>());
+  std::optional<IpInfoData> info = IpInfoData::Parse(answer.body());
+  if (!info) return std::string(kUndefinedCountry);
+  std::string name = Extensions::GetFullCountryName(info->country);
   for (char& c : name)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return name;

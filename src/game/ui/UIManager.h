@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class SoundDirector;
 // What the IP-to-location service answers; country is a two-letter region code.
 struct IpInfoData {
   std::string ip, city, region, country;
+
+  // Nothing unless the text is a JSON object with a text "country".
+  static std::optional<IpInfoData> Parse(std::string_view text);
 };
 
 class UIManager : public Platform::Behaviour {
@@ -151,6 +155,9 @@ class UIManager : public Platform::Behaviour {
   std::string RandomPlayerName() const;
   std::string RandomCountryFlag() const;
   void UpdatePlayerFlag();
+  // Starts the country look-up (it keeps retrying until a country is found) unless one was
+  // found already or it runs.
+  void StartCountryLookUp();
   // The country found for an answer of the location service ("Undefined" when unreadable).
   static std::string CountryNameOf(const Platform::HttpRequest& answer);
   // The last index of `name` in the country list, or -1.
@@ -207,4 +214,5 @@ class UIManager : public Platform::Behaviour {
   Candidates ReadCandidates() const;
   void ShowBuyOrAd();
   void LoadGameScene();
+  Platform::RoutineHandle _countryLookUp;
 };

@@ -1,0 +1,88 @@
+// The screens' small utilities, the older coin burst and reaching the UI by path.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "UiScene.h"
+#include "game/ui/CoinsCollector.h"
+#include "game/ui/Extensions.h"
+#include "game/ui/UiAccess.h"
+
+namespace {
+
+using AddOns::Extensions;
+using Tests::UiScene;
+
+TEST(Extensions, RandomDrawsStayInTheirRangesAndIntegersIncludeBothEnds) {
+  Platform::Random::InitState(3);
+  std::set<int> ints;
+  for (int i = 0; i < 400; ++i) {
+    float f = Extensions::RandomInVector2({-2, 5});
+    EXPECT_GE(f, -2);
+    EXPECT_LE(f, 5);
+    ints.insert(Extensions::RandomIntInVector2({1, 3}));
+    Platform::Vector3 p = Extensions::GetRandomInDonut(2, 4);
+    float d = std::sqrt(p.x * p.x + p.z * p.z);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_GE(d, 2 - 1e-4);
+    EXPECT_LE(d, 4 + 1e-4);
+  }
+  EXPECT_EQ(ints, (std::set<int>{1, 2, 3}));
+}
+
+TEST(Extensions, RegionNamesAndChildren) {
+  EXPECT_EQ(Extensions::GetFullCountryName("PT"), "Portugal");
+  EXPECT_EQ(Extensions::GetFullCountryName("ZZ"), "Unknown");
+  EXPECT_FALSE(Extensions::IsEditor());
+  Platform::Engine engine;
+  Platform::GameObject* parent = engine.CreateObject("parent");
+  EXPECT_EQ(Extensions::GetFirstChild(parent->transform()), nullptr);
+  Platform::GameObject* a = engine.CreateObject("a", &parent->transform());
+  Platform::GameObject* b = engine.CreateObject("b", &parent->transform());
+  EXPECT_EQ(Extensions::GetFirstChild(parent->transform()), &a->transform());
+  EXPECT_EQ(Extensions::GetLastChild(parent->transform()), &b->transform());
+  Extensions::BeUnderGround(a->transform());
+  EXPECT_EQ(a->transform().localPosition().y, -3.5f);
+}
+
+TEST(UiPaths, PressTypeAndReadAnswerNothingForPathsThatLeadNowhere) {
+  UiScene scene;
+  scene.Build();
+  scene.SkipSplash();
+  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/noSuchButton"));
+  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/cashText"));  // not a button
+  EXPECT_FALSE(UiAccess::Type("ui/mainPanel/playButton", "x"));
+  EXPECT_FALSE(UiAccess::ReadText("ui/nowhere").has_value());
+  EXPECT_FALSE(UiAccess::Fill("ui/mainPanel/cashText").has_value());
+  EXPECT_FALSE(UiAccess::Visible("ui/nowhere"));
+  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel/playButton"));
+  EXPECT_FALSE(UiAccess::Press("ui/gameplayPanel/button[0]"));  // the HUD is hidden on the menu
+  EXPECT_TRUE(UiAccess::Scale("ui/testingGameplayPanel/button[4]").has_value());  // five wide buttons
+  EXPECT_FALSE(UiAccess::Scale("ui/gameplayPanel/button[3]").has_value());      // three normal ones
+}
+
+TEST(CoinsCollector, TheOlderBurstLandsEveryCoinAndReportsOnce) {
+  UiScene scene;
+  scene.Build();
+  scene.SkipSplash();
+  Platform::GameObject* holder = scene.engine.CreateObject("burst", &scene.ui->transform());
+  holder->SetActive(false);
+  auto* burst = holder->AddComponent<CoinsCollector>();
+  burst->callToMain = true;
+  burst->circleRadius = 50;
+  burst->RandomizingPos = 20;
+  Platform::GameObject* target = scene.engine.CreateObject("target", &scene.ui->transform());
+  burst->targetPos = target->AddComponent<Platform::RectTransform>();
+  target->transform().SetPosition({300, 500, 0});
+  burst->winCashText = scene.engine.CreateObject("win", &holder->transform())->AddComponent<Platform::Text>();
+  for (int i = 0; i < 3; ++i)
+    burst->SpawnedCoinsRects.emplace_back(
+        scene.engine.CreateObject("coin", &scene.ui->transform())->AddComponent<Platform::RectTransform>());
+  int loads = scene.loads;
+  holder->SetActive(true);
+  EXPECT_EQ(burst->winCashText->text(), "200");
+  ASSERT_TRUE(scene.RunUntil([&] { return scene.loads > loads; }, 5));
+  EXPECT_EQ(scene.loads, loads + 1);
+}
+
+}  // namespace
