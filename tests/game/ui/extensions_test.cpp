@@ -7,6 +7,8 @@
 #include "game/ui/CoinsCollector.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/UiAccess.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -83,6 +85,82 @@ TEST(CoinsCollector, TheOlderBurstLandsEveryCoinAndReportsOnce) {
   EXPECT_EQ(burst->winCashText->text(), "200");
   ASSERT_TRUE(scene.RunUntil([&] { return scene.loads > loads; }, 5));
   EXPECT_EQ(scene.loads, loads + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Extensions, SimplePopUpAndPopUpYFollowTheirTimings) {
+  UiScene scene;
+  scene.Build();
+  scene.SkipSplash();
+  Platform::Transform& t = scene.ui->mainPanel->transform();
+  Extensions::SimplePopUp(&t, 1.5f, 0.4f, 0.1f);
+  float peak = 0;
+  scene.RunUntil([&] {
+    peak = std::max(peak, t.localScale().x);
+    return false;
+  }, 0.7);
+  EXPECT_NEAR(peak, 1.5f, 1e-4);
+  EXPECT_NEAR(t.localScale().x, 1, 1e-5);
+
+  Platform::Transform& bar = Platform::UiQuery::Find("ui/gameplayPanel/progressBar")->transform();
+  bar.gameObject().SetActive(false);
+  bool done = false;
+  Extensions::PopUpY(&bar, 2, 0.2f, 0.1f, [&] { done = true; });
+  scene.Run(0.05);
+  EXPECT_FALSE(bar.gameObject().activeSelf());  // switched on when the animation starts
+  float peakY = 0;
+  scene.RunUntil([&] {
+    peakY = std::max(peakY, bar.localScale().y);
+    return done;
+  }, 1);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(bar.gameObject().activeSelf());
+  EXPECT_NEAR(peakY, 2, 1e-4);
+  EXPECT_EQ(bar.localScale().x, 1);
+  EXPECT_NEAR(bar.localScale().y, 1, 1e-5);
+}
+
+TEST(UiFlowUtilities, FeedbackMailsSupportAndArcadeIdleIsTheSecondScene) {
+  struct Mail : Platform::MailLink {
+    std::vector<std::string> opened;
+    bool Open(std::string_view address, std::string_view subject, std::string_view body) override {
+      opened.push_back(std::string(address) + "?subject=" + std::string(subject) + "&body=" + std::string(body));
+      return true;
+    }
+  } mail;
+  Platform::Services::Set<Platform::MailLink>(&mail);
+  UiScene scene;
+  scene.engine.RegisterScene(1, "ArcadeIdle", [](Platform::Engine& e) { BuildArcadeIdleScene(e); });
+  scene.Build();
+  scene.SkipSplash();
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/feedbackButton"));
+  ASSERT_EQ(mail.opened.size(), 1u);
+  EXPECT_EQ(mail.opened[0], scene.ui->supportMailAddress + "?subject=&body=");
+  Platform::Services::Set<Platform::MailLink>(nullptr);
+
+  scene.ui->SwitchToArcadeIdle();
+  EXPECT_EQ(scene.engine.activeSceneIndex(), 1);
+  EXPECT_EQ(UiAccess::ReadText("arcadeIdle/title"), "Arcade Idle");
+  int loads = scene.loads;
+  ASSERT_TRUE(UiAccess::Press("arcadeIdle/backButton"));
+  EXPECT_EQ(scene.engine.activeSceneIndex(), 0);
+  EXPECT_EQ(scene.loads, loads + 1);
+}
+
+TEST(UiFlowUtilities, ClearValuesForgetsEverythingAndReloads) {
+  UiScene scene;
+  AddOns::Prefs::SetUserCash(500);
+  AddOns::Prefs::SetUserLev(9);
+  scene.Build();
+  int loads = scene.loads;
+  scene.ui->ClearValues();
+  EXPECT_EQ(scene.loads, loads + 1);
+  EXPECT_EQ(AddOns::Prefs::UserCash(), 0);
+  EXPECT_EQ(AddOns::Prefs::UserLev(), 1);
+  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "0");
 }
 
 }  // namespace
