@@ -164,7 +164,7 @@ void UIManager::AddAndUpdateCash(int count) {
 
 void UIManager::UpdateLevelText() {
   AddAndUpdateCash(0);
-  std::string text = std::string(kLevelTextFormat) + std::to_string(Prefs::UserLev());
+  std::string text = std::string(kLevelTextPrefix) + std::to_string(Prefs::UserLev());
   for (Platform::Text* t : {mainLevelText.Get(), gameplayLevelText.Get(), testingGameplayLevelText.Get()}) SetText(t, text);
 }
 

@@ -55,7 +55,7 @@ class UIManager : public Platform::Behaviour {
   static constexpr int kAddCashAmount = 10000;
   static constexpr float kDelayWorkSeconds = 0.25f;
   static constexpr double kCountryRetrySeconds = 2;
-  static constexpr std::string_view kLevelTextFormat = "关卡 ";
+  static constexpr std::string_view kLevelTextPrefix = "关卡 ";
   static constexpr std::string_view kVersionPrefix = "Version: ";
   static constexpr std::string_view kUndefinedCountry = "Undefined";
 
