@@ -147,6 +147,7 @@ void UIManager::UpgradeHero(int hero, bool adWatch) {
     if (form != SuperHeroType::Boy && form != SuperHeroType::Superman) Prefs::SetHeroLevel(form, lvl + 1);
   };
   if (adWatch) {
+    ShowBuyOrAd();  // before the ad's answer
     Platform::Ref<UIManager> self = this;
     ScreenAds::Current().playRewardedAd(AdCallLocation::SuperHeroUpgrade, [self, index, hero, form, raise](bool earned) {
       if (!earned || !self || index >= self->UpgradeButtons.size()) return;
@@ -169,8 +170,8 @@ void UIManager::UpgradeHero(int hero, bool adWatch) {
     }
     raise(card.lvl);
     StartCoroutine("FillStar", FillStar(index));
+    ShowBuyOrAd();
   }
-  ShowBuyOrAd();
 }
 
 Platform::Routine UIManager::FillStar(std::size_t cardIndex) {

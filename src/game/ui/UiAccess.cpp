@@ -8,14 +8,22 @@
 
 namespace UiAccess {
 
+namespace {
+// A control shrunk to nothing (a closed panel, an item not popped yet) cannot be tapped.
+bool Reachable(const Platform::Component& c) {
+  Platform::Vector3 s = c.transform().lossyScale();
+  return s.x != 0 && s.y != 0;
+}
+}  // namespace
+
 bool Press(std::string_view path) {
   auto* button = Platform::UiQuery::Find<Platform::Button>(path);
-  return button && button->Press();
+  return button && Reachable(*button) && button->Press();
 }
 
 bool Type(std::string_view path, std::string_view text) {
   auto* field = Platform::UiQuery::Find<Platform::InputField>(path);
-  if (!field || !field->SetTextFromUser(text)) return false;
+  if (!field || !Reachable(*field) || !field->SetTextFromUser(text)) return false;
   return field->EndEdit();
 }
 

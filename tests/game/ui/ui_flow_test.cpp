@@ -83,7 +83,7 @@ TEST(UiFlow, SettingsSwitchesKeepTheirStoredValuesAcrossLoads) {
   }
   scene.SkipSplash();
   ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
-  scene.Run(1);
+  scene.Run(2.5);
   ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/soundToggle"));
   EXPECT_TRUE(Prefs::SoundsToggle());
   EXPECT_TRUE(scene.ui->SoundAllowed);
@@ -105,7 +105,7 @@ TEST(UiFlow, PlayerNameIsCutToNineCharactersNeverInsideACharacter) {
     scene.Build();
     scene.SkipSplash();
     ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
-    scene.Run(1);
+    scene.Run(2.5);  // the close button pops in last
     ASSERT_TRUE(UiAccess::Type("ui/settingsPanel/frame/nameField", c.typed));
     ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/closeButton"));
     EXPECT_EQ(Prefs::PlayerName(), c.stored);
@@ -161,7 +161,7 @@ void OpenLevelComplete(UiScene& scene) {
   scene.SkipSplash();
   scene.level->currentLevelState = LevelState::Passed;
   scene.ui->OnLevelCompleted();
-  scene.Run(0.5);
+  scene.Run(2.5);  // every item has popped in
 }
 
 void PutArrowAt(UiScene& scene, float x) {
