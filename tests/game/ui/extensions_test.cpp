@@ -7,6 +7,8 @@
 #include "game/ui/CoinsCollector.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/UiAccess.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/services/Services.h"
 #include "platform/ui/UiQuery.h"
 
@@ -161,6 +163,39 @@ TEST(UiFlowUtilities, ClearValuesForgetsEverythingAndReloads) {
   EXPECT_EQ(AddOns::Prefs::UserCash(), 0);
   EXPECT_EQ(AddOns::Prefs::UserLev(), 1);
   EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Extensions, CameraViewAndCanvasPlacement) {
+  Platform::Engine engine;
+  Platform::GameObject* eye = engine.CreateObject("Camera");
+  eye->SetTag(std::string(Platform::Camera::kMainCameraTag));
+  auto* camera = eye->AddComponent<Platform::Camera>();
+  camera->SetAspect(1);
+  EXPECT_TRUE(Extensions::InCameraView(Platform::Vector3{0, 0, 10}));
+  EXPECT_FALSE(Extensions::InCameraView(Platform::Vector3{0, 0, -10}));
+  EXPECT_FALSE(Extensions::InCameraView(Platform::Vector3{100, 0, 10}));
+  Platform::GameObject* label = engine.CreateObject("label");
+  auto* rect = label->AddComponent<Platform::RectTransform>();
+  Platform::Vector3 world{0, 0, 10};
+  Extensions::SetWorldToCanvas(*rect, world);
+  Platform::Vector3 screen = camera->WorldToScreenPoint(world);
+  EXPECT_NEAR(label->transform().position().x, screen.x, 1e-3);
+  EXPECT_NEAR(label->transform().position().y, screen.y, 1e-3);
+}
+
+TEST(UiFlowUtilities, TheConnectionSettingIsLoggedAsAnError) {
+  UiScene scene;
+  scene.Build();
+  Platform::CaptureSink log;
+  scene.ui->CheckNoInternetPanel(false);
+  scene.ui->CheckNoInternetPanel(true);
+  EXPECT_TRUE(log.Contains("You can continue Game w/o Internet!"));
+  EXPECT_TRUE(log.Contains("Enjoy game on Internet!"));
+  EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "UiScene.h"
 #include "game/ui/UiAccess.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ TEST(Hud, TapsAreLockedDuringTheShuffleAndTheFirstFormStartsAfterIt) {
   EXPECT_FALSE(UiAccess::Interactable("ui/gameplayPanel/button[1]"));
   EXPECT_FALSE(UiAccess::Press("ui/gameplayPanel/button[1]"));
   EXPECT_FALSE(scene.player->isInitialized);
+  auto marker = Platform::UiQuery::Find<Platform::RectTransform>("ui/gameplayPanel/progressBar/player");
+  EXPECT_NEAR(marker->anchoredPosition().x, -220, 1e-3);  // at the start line
   scene.Run(ShuffleSeconds(scene) + 0.1);
   EXPECT_TRUE(scene.player->isInitialized);
   EXPECT_TRUE(UiAccess::Interactable("ui/gameplayPanel/button[1]"));
