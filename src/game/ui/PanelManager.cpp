@@ -79,8 +79,14 @@ void PanelManager::PopItems(const std::vector<Platform::Ref<Platform::RectTransf
 }
 
 SuperHeroProgressionStat PanelManager::ProgressionStat() const {
-  return levelMakerManager ? levelMakerManager->GetCurrentLevel().superHeroProgressionStat
-                           : SuperHeroProgressionStat{};
+  return CurrentProgressionStat(levelMakerManager.Get());
+}
+
+SuperHeroProgressionStat PanelManager::CurrentProgressionStat(const LevelMakerManager* builder) {
+  if (!builder || builder->currentLevelIndex < 0 ||
+      builder->currentLevelIndex >= static_cast<int>(builder->levelsData.size()))
+    return {};
+  return builder->GetCurrentLevel().superHeroProgressionStat;
 }
 
 void PanelManager::OpenPanel() {

@@ -67,6 +67,8 @@ class PanelManager : public Platform::Behaviour {
                        Platform::RectTransform* late, float popScaleFact, float sequentialPopupTime,
                        float sequentialPopupDelay, float openTime, float openDelay, float lateDelay);
   static float LatePopDelay(float latePopTime, float sequentialPopupTime, std::size_t items);
+  // The progression of the level built; (0, 0) when there is no such level.
+  static SuperHeroProgressionStat CurrentProgressionStat(const LevelMakerManager* builder);
 
   std::string_view TypeName() const override { return "PanelManager"; }
   void Reflect(Platform::FieldReader& f) override;

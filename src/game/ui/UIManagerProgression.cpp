@@ -240,8 +240,7 @@ Platform::Routine UIManager::FillStar(std::size_t cardIndex) {
 void UIManager::OpenVehicleProgression() {
   if (gameplayPanel) gameplayPanel->SetActive(false);
   UpdateLevelText();
-  SuperHeroProgressionStat stat = levelMakerManager ? levelMakerManager->GetCurrentLevel().superHeroProgressionStat
-                                                    : SuperHeroProgressionStat{};
+  SuperHeroProgressionStat stat = PanelManager::CurrentProgressionStat(levelMakerManager.Get());
   Platform::Vector2 p = stat.superHeroProgression;
   if ((p.x == 0 && p.y == 0) || IsSuperHeroUnlocked(stat.superHeroType) || !vehicleProgression) {
     OnLevelCompleted();
