@@ -392,7 +392,12 @@ class UiTree {
     Button* claim = b.Press(*completeFrame, "claimButton", {0, -150}, [self = self] {
       if (self) self->ClaimReward(true);
     }, {500, 160});
-    Button* noThanks = b.Press(*completeFrame, "noThanksButton", {0, -350}, Call(&UIManager::NoThanks));
+    // Declining may show an interstitial under the pacing rules.
+    Button* noThanks = b.Press(*completeFrame, "noThanksButton", {0, -350}, [self = self] {
+      if (!self) return;
+      self->ShowInterstitialOnLevelComplete();
+      self->NoThanks();
+    });
     complete->sequentialPopupRTs = {arrowBar->GetComponent<RectTransform>(), claim->gameObject().GetComponent<RectTransform>(),
                                     complete->adCashValue->gameObject().GetComponent<RectTransform>()};
     complete->sequentialPopupRTs.resize(static_cast<std::size_t>(std::max(0, std::min(layout.levelCompleteItems, 3))));

@@ -191,9 +191,12 @@ TEST(UiFlow, ClaimingWithTheAdUnderTimesThreePays600) {
 TEST(UiFlow, DecliningPays200AndQuittingUnclaimedPays150) {
   {
     UiScene scene;
+    Prefs::SetInterCallCount(1);
     OpenLevelComplete(scene);
     ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
     EXPECT_EQ(Prefs::UserCash(), 200);
+    ASSERT_EQ(scene.ads.interstitials.size(), 1u);  // one level played since the last one
+    EXPECT_EQ(scene.ads.interstitials[0], ScreenAds::AdCallLocation::LevelCompleted);
     UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
     UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
     EXPECT_EQ(Prefs::UserCash(), 200);  // one payment per load
