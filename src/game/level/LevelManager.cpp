@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include <algorithm>
+
 #include "game/presentation/SoundDirector.h"
 #include "platform/services/Services.h"
 
@@ -19,4 +21,14 @@ void LevelManager::LevelFail() {
   currentLevelState = LevelState::Failed;
   onLevelFailed.Invoke();
   if (SoundDirector::Instance) SoundDirector::Instance->PlaySound(SoundType::FailSound);
+}
+
+void LevelManager::UpdateIconPosition(Platform::Vector3 position, Platform::RectTransform* icon, bool /*isPlayer*/) {
+  if (!icon) return;
+  float f = -1;
+  if (playerStartingPoint && totalDistance > 0)
+    f = Platform::Vector3::Distance(playerStartingPoint->position(), position) / totalDistance;
+  Platform::Vector2 at = icon->anchoredPosition();
+  at.x = f < 0 ? -220.0f : std::min(f, 1.0f) * 440.0f - 220.0f;
+  icon->SetAnchoredPosition(at);
 }
