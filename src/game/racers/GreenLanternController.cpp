@@ -128,7 +128,7 @@ Platform::Routine GreenLanternController::Cube(Platform::Ref<Platform::Transform
       co_await Platform::NextFrame();
     }
     if (goal == 0) break;
-    co_await Platform::WaitUntil([cube, racer] { return !cube || !racer || racer->position().z >= cube->position().z + kCubeBehind; });
+    while (cube && racer && racer->position().z < cube->position().z + kCubeBehind) co_await Platform::NextFrame();
   }
   if (cube) cube->SetLocalScale(Vector3::Zero());
 }
