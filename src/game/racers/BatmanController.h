@@ -33,7 +33,9 @@ class BatmanController : public SuperHero {
   static constexpr float kMinRope = 0.5f;
   // The glide.
   static constexpr float kGlideSpeed = 16;
-  static constexpr float kForwardCast = 10;
+  // The cast ahead reaches as far as the slow-down ramp (full speed from 15 units), so the
+  // glide slows smoothly instead of jumping from 0.375 to full speed at the cast's end.
+  static constexpr float kForwardCast = 15;
   static constexpr float kLadderNoticeDistance = 8;
   static constexpr float kLadderStopDistance = 3;
   static constexpr float kSlowFrom = 7;       // an obstacle this close stops the forward glide

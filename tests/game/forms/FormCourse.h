@@ -34,22 +34,23 @@ class FormCourse {
     float face = 0;                  // Z of the stopping point
   };
 
-  // A challenge of `type` in `category`: `approach` units of road, the volume ending 0.5
-  // before the face, then `length` units of floor of the same kind (of plain road with
-  // `roadBeyond`).
+  // A challenge of `type` in `category`: road up to `approach` units on, where the face is,
+  // the volume ending 0.5 before the face, then floor of the same kind (of plain road with
+  // `roadBeyond`) to `length` units past the face.
   Piece Challenge(PlatformType type, BehaviorType category, float approach = 15, float length = 20,
                   bool roadBeyond = false) {
     Piece p;
     p.segment = Segment(std::string(EnumName(type)));
-    Floor(*p.segment, approach, PlatformType::SmallRoad, BehaviorType::Running);
-    p.face = course_.z;
+    // The segment's own floor begins a unit before the face, under a racer stopped there.
+    if (approach > 1) Floor(*p.segment, approach - 1, PlatformType::SmallRoad, BehaviorType::Running);
+    p.face = course_.z + 1;
     p.stoppingPoint = Point(*p.segment, "StoppingPoint", {0, 0, p.face});
     p.volume = Box(*p.segment, "Detection", {0, 1.5f, p.face - 0.75f}, {kWidth, 3, 0.5f});
     p.volume->SetLayer(GameLayers::Platform);
     p.volume->GetComponent<Platform::BoxCollider>()->SetIsTrigger(true);
     Marker(*p.volume, category, type, p.stoppingPoint);
-    if (roadBeyond) Floor(*p.segment, length, PlatformType::SmallRoad, BehaviorType::Running);
-    else Floor(*p.segment, length, type, category);
+    if (roadBeyond) Floor(*p.segment, length + 1, PlatformType::SmallRoad, BehaviorType::Running);
+    else Floor(*p.segment, length + 1, type, category);
     return p;
   }
 
@@ -127,13 +128,28 @@ class FormCourse {
   }
 
   // A building to climb whose "WallClimb" trigger is as tall as the wall (a racer at the top
-  // has left it without falling off).
+  // has left it without falling off), climbed at 10 units a second.
   Tests::CourseFixture::Wall ClimbableWall(float height = 8, float roof = 30, float approach = 15) {
     Tests::CourseFixture::Wall w =
         course_.Building(PlatformType::Building_Set_A, BehaviorType::Crawling, height, roof, approach);
     Vector3 at = w.climb->transform().position();
     w.climb->transform().SetPosition({at.x, height / 2, at.z});
     w.climb->GetComponent<Platform::BoxCollider>()->SetSize({kWidth, height, 0.5f});
+    // Quick enough that the step over the top outruns gravity.
+    w.climb->GetComponent<CameraFollower>()->upSpeed = 10;
+    return w;
+  }
+
+  // A ladder building whose floor in front of the ladder already belongs to it (a racer that
+  // comes down there is on the ladder segment).
+  Tests::CourseFixture::Wall LadderBuilding(float height = 8, float roof = 20, float approach = 6) {
+    Tests::CourseFixture::Wall w =
+        course_.Building(PlatformType::L_Building_Set_A, BehaviorType::LadderClimbing, height, roof, approach);
+    for (auto* marker : w.segment->GetComponentsInChildren<PlatformDetection>())
+      if (marker->gameObject().name() == "Floor") {
+        marker->platformCategory = BehaviorType::LadderClimbing;
+        marker->platformType = PlatformType::L_Building_Set_A;
+      }
     return w;
   }
 
