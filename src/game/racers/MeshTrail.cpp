@@ -29,10 +29,13 @@ void MeshTrail::Reflect(Platform::FieldReader& f) {
 }
 
 void MeshTrail::OnEnable() {
-  if (auto* racer = GetComponentInParent<SuperHeroController>()) {
-    renders = racer->flashRenders;
-    filters = racer->flashFilters;
-  }
+  auto* racer = GetComponentInParent<SuperHeroController>();
+  if (!racer) return;
+  renders = racer->flashRenders;
+  filters = racer->flashFilters;
+  // After-images stay where they were left: the copies leave the racer that carries them.
+  for (auto& copy : renders)
+    if (copy && copy->transform().IsChildOf(racer->transform())) copy->transform().SetParent(racer->transform().parent());
 }
 
 void MeshTrail::ActivateTrail() {

@@ -1,7 +1,7 @@
 // The after-images the Flash and Antman models leave: while the trail runs, every
 // meshRefreshRate seconds the next copy of the racer's ring of copies takes the model's
 // current shape at positionToSpawn and fades out on the engine's global routine runner, so a
-// fade goes on after the trail stops.
+// fade goes on after the trail stops. The copies stand in the world, not on the racer.
 #pragma once
 
 #include <string>

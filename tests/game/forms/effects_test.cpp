@@ -49,7 +49,9 @@ TEST(MeshTrail, TheFourthCopyReusesTheFirstAndEachFadesOutOnItsOwn) {
     watch();
   }
   EXPECT_EQ(placed, (std::vector<int>{0, 1, 2, 0}));
-  EXPECT_EQ(trail.renders[0]->transform().position(), trail.positionToSpawn->position());
+  float copyZ = trail.renders[0]->transform().position().z, modelZ = trail.positionToSpawn->position().z;
+  EXPECT_LT(copyZ, modelZ) << "the copy stays where it was placed as the racer runs on";
+  EXPECT_GT(copyZ, modelZ - 3);
   EXPECT_TRUE(trail.filters[0]->mesh().baked) << "each copy shows the model's shape of its moment";
 }
 
