@@ -186,7 +186,8 @@ void BatmanController::Glide(const PlatformData& current) {
 
   Vector3 origin = sphereCastPoint ? sphereCastPoint->position() : transform().position();
   Platform::RaycastHit hit;
-  forwardcheck = Platform::Physics::SphereCast(origin, sphereCastRadius, Vector3::Forward(), hit, kForwardCast, c.frontLayerMask);
+  forwardcheck =
+      Platform::Physics::SphereCast(origin, sphereCastRadius, Vector3::Forward(), hit, kForwardCast, c.frontLayerMask);
   StopBody();
   if (anim) anim->SetBool(kInFront, forwardcheck);
 
@@ -213,7 +214,8 @@ void BatmanController::Glide(const PlatformData& current) {
   Vector3 below = (batmanDownRayCast ? batmanDownRayCast->position() : c.transform().position()) +
                   Vector3::Forward() * kDownCheckAhead;
   Platform::RaycastHit ground;
-  downCheck = Platform::Physics::Raycast(below, Vector3::Down(), ground, kDownCheckLength, c.groundLayerMask | c.frontLayerMask);
+  downCheck = Platform::Physics::Raycast(below, Vector3::Down(), ground, kDownCheckLength,
+                                         c.groundLayerMask | c.frontLayerMask);
 
   if (current.platformCategory != BehaviorType::Crawling) c.currentSpeed = kGlideSpeed;
 
@@ -261,7 +263,8 @@ Platform::Routine BatmanController::DelayHit(float delay) {
 void BatmanController::PlayerSelected() {
   if (!batmanHoldingCube) return;
   Vector3 scale = batmanHoldingCube->localScale();
-  float length = enemyTransform ? enemyTransform->position().z - kRopeGap - mainController->transform().position().z : 0;
+  float length =
+      enemyTransform ? enemyTransform->position().z - kRopeGap - mainController->transform().position().z : 0;
   if (enemyTransform && batmanCanThrowRobe && isEnemyAlived && length > kMinRope) {
     scale.z = length;
   } else {

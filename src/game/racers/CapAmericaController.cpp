@@ -13,7 +13,8 @@ void CapAmericaController::Block(bool on) {
 }
 
 void CapAmericaController::PlaySnapping(const PlatformData& current) {
-  if (current.platformCategory == BehaviorType::HulkSmash && Shielded(current.platformType)) mainController->canSnap = false;
+  bool shielded = current.platformCategory == BehaviorType::HulkSmash && Shielded(current.platformType);
+  if (shielded) mainController->canSnap = false;
   else SuperHero::PlaySnapping(current);
 }
 
@@ -45,7 +46,8 @@ void CapAmericaController::HandleCollisionEnter(const Platform::Collision& colli
 }
 
 void CapAmericaController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

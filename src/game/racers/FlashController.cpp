@@ -45,13 +45,14 @@ void FlashController::SetTrail(bool on) {
 void FlashController::Update() {
   if (levelFinished || !mainController) return;
   const SuperHeroController& c = *mainController;
-  bool near = c.isPlayer ||
-              (playerTransform && Platform::Vector3::Distance(c.transform().position(), playerTransform->position()) < kTrailReach);
+  bool near = c.isPlayer || (playerTransform && Platform::Vector3::Distance(c.transform().position(),
+                                                                            playerTransform->position()) < kTrailReach);
   SetTrail(enableFlashMeshTrail && c.currentSpeed >= kTrailSpeed && near);
 }
 
 void FlashController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

@@ -49,7 +49,8 @@ void GreenLanternController::SetFlying(bool on) {
 void GreenLanternController::MoveSuperHero(const PlatformData& current) {
   SuperHeroController& c = *mainController;
   if (!(c.skipSpeedLerp && c.isGrounded)) {
-    Vector3 origin = (c.downRayCast ? c.downRayCast->position() : c.transform().position()) + Vector3::Forward() * kCastAhead;
+    Vector3 origin =
+        (c.downRayCast ? c.downRayCast->position() : c.transform().position()) + Vector3::Forward() * kCastAhead;
     Platform::RaycastHit hit;
     downCheck = Platform::Physics::Raycast(origin, Vector3::Down(), hit, kCastLength, fall);
     if (downCheck) {
@@ -64,7 +65,8 @@ void GreenLanternController::MoveSuperHero(const PlatformData& current) {
         canCreate = true;
         return;
       }
-      if (hit.collider == c.downwardsDetection.Get() && c.currentDownPlatform.platformType == PlatformType::BrokenBridge) {
+      if (hit.collider == c.downwardsDetection.Get() &&
+          c.currentDownPlatform.platformType == PlatformType::BrokenBridge) {
         canCreate = true;
         BuildAndFly();
       }
@@ -102,7 +104,8 @@ void GreenLanternController::BuildAndFly() {
     for (int k = 0; k < kFirstCubes && indices < count; ++k) PlaceCube();
   }
   time += Platform::Time::deltaTime();
-  if (indices < count && globalPosition.z + kCubeSpacing * static_cast<float>(indices) < c.transform().position().z + kBridgeAhead) {
+  if (indices < count &&
+      globalPosition.z + kCubeSpacing * static_cast<float>(indices) < c.transform().position().z + kBridgeAhead) {
     PlaceCube();
     time = 0;
   }

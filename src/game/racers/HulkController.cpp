@@ -70,7 +70,8 @@ void HulkController::HandleCollisionEnter(const Platform::Collision& collision) 
 }
 
 void HulkController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

@@ -33,7 +33,8 @@ void IcemanController::HandleTriggerEnter(Platform::Collider& other) {
 }
 
 void IcemanController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

@@ -77,7 +77,8 @@ void IronmanController::MoveSuperHero(const PlatformData& /*current*/) {
 }
 
 void IronmanController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

@@ -35,7 +35,8 @@ void MeshTrail::OnEnable() {
   filters = racer->flashFilters;
   // After-images stay where they were left: the copies leave the racer that carries them.
   for (auto& copy : renders)
-    if (copy && copy->transform().IsChildOf(racer->transform())) copy->transform().SetParent(racer->transform().parent());
+    if (copy && copy->transform().IsChildOf(racer->transform()))
+      copy->transform().SetParent(racer->transform().parent());
 }
 
 void MeshTrail::ActivateTrail() {
@@ -56,8 +57,10 @@ Platform::Routine MeshTrail::Trails() {
     auto i = static_cast<std::size_t>(index);
     if (Platform::MeshRenderer* copy = renders[i].Get()) {
       copy->material().SetFloat(shaderVarRef, kStartFade);
-      if (positionToSpawn) copy->transform().SetPositionAndRotation(positionToSpawn->position(), positionToSpawn->rotation());
-      if (i < filters.size() && filters[i] && _skinnedMeshRenderers) filters[i]->SetMesh(_skinnedMeshRenderers->BakeMesh());
+      if (positionToSpawn)
+        copy->transform().SetPositionAndRotation(positionToSpawn->position(), positionToSpawn->rotation());
+      if (i < filters.size() && filters[i] && _skinnedMeshRenderers)
+        filters[i]->SetMesh(_skinnedMeshRenderers->BakeMesh());
       Platform::Engine::Current().RunGlobal(Fade(copy, shaderVarRef, shaderVarRate, shaderVarRefreshRate));
     }
     co_await Platform::WaitForSeconds(meshRefreshRate);

@@ -94,7 +94,8 @@ Platform::Routine SpidermanController::AnimEvents() {
 void SpidermanController::LateUpdate() {
   bool holding = enemyTransform && spidermanCanThrowRobe && isEnemyAlived;
   if (!holding) spidermanCanThrowRobe = false;
-  auto line = [holding](Platform::LineRenderer* renderer, const Platform::Transform* hand, const Platform::Transform* target) {
+  auto line = [holding](Platform::LineRenderer* renderer, const Platform::Transform* hand,
+                        const Platform::Transform* target) {
     if (!renderer) return;
     bool show = holding && hand && target;
     renderer->SetEnabled(show);

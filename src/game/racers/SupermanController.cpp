@@ -50,7 +50,8 @@ void SupermanController::PlayerSelected() {
   if (ui) {
     if (ui->supermanFillImage) ui->supermanFillImage->SetFillAmount(0);
     if (ui->supermanTimerParent) ui->supermanTimerParent->SetActive(false);
-    if (GameplayPanelHelper* hud = ui->gameplayPanelHelper.Get()) hud->UpdateSuperHero(hud->beforeSupermanSuperHeroIndex);
+    if (GameplayPanelHelper* hud = ui->gameplayPanelHelper.Get())
+      hud->UpdateSuperHero(hud->beforeSupermanSuperHeroIndex);
   }
 }
 
@@ -77,8 +78,8 @@ void SupermanController::CalculateSpeed(float distance) {
   SuperHeroController& c = *mainController;
   if (distance > kTurnMoveMin && heroRig && c.rb) {
     Vector3 move = c.rb->position() - c.lastPosition;
-    Platform::Quaternion towards =
-        move.Magnitude() < 1e-5f ? Platform::Quaternion::Identity() : Platform::Quaternion::LookRotation(move.Normalized());
+    Platform::Quaternion towards = move.Magnitude() < 1e-5f ? Platform::Quaternion::Identity()
+                                                            : Platform::Quaternion::LookRotation(move.Normalized());
     Platform::Transform& rig = heroRig->transform();
     rig.SetRotation(Platform::Quaternion::Slerp(rig.rotation(), towards, kTurnRate * Platform::Time::fixedDeltaTime()));
   }

@@ -20,11 +20,13 @@ void TornadomanController::HandleTriggerEnter(Platform::Collider& other) {
 }
 
 void TornadomanController::HandleCollisionEnter(const Platform::Collision& collision) {
-  if (collision.collider && !IsTag(collision.collider->gameObject(), kSandTag)) SuperHero::HandleCollisionEnter(collision);
+  if (collision.collider && !IsTag(collision.collider->gameObject(), kSandTag))
+    SuperHero::HandleCollisionEnter(collision);
 }
 
 void TornadomanController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {
-  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger), kButtonsDelay);
+  Fight(enemy, kAttackDelay / speedMultiplier, kReactionDelay / speedMultiplier, std::string(kReactionTrigger),
+        kButtonsDelay);
 }
 
 }  // namespace TX::Structure

@@ -39,7 +39,8 @@ Vector3 OneStep(FormScene& s) {
 // cast from `cast` meets it after `h` units (new colliders join the world at a physics step,
 // moved ones at once).
 GameObject* Obstacle(FormScene& s, float height = 6) {
-  GameObject* g = s.scene.course.Trigger(*s.scene.course.root, "Untagged", {0, 0, 1e4f}, {FormCourse::kWidth, height, 1});
+  GameObject* g =
+      s.scene.course.Trigger(*s.scene.course.root, "Untagged", {0, 0, 1e4f}, {FormCourse::kWidth, height, 1});
   g->SetLayer(GameLayers::Platform);
   return g;
 }
@@ -192,7 +193,8 @@ TEST(Superman, FlightFactorsHoldLevelUntilThePointAheadIsPassed) {
 TEST(Superman, FliesLevelUntilPastTheLastObstaclePointThenFollowsTheGround) {
   FormScene s({SuperHeroType::Superman});
   s.scene.course.Road(400);
-  GameObject* tower = s.scene.course.Trigger(*s.scene.course.root, "Untagged", {0, 15, 60.5f}, {FormCourse::kWidth, 30, 1});
+  GameObject* tower =
+      s.scene.course.Trigger(*s.scene.course.root, "Untagged", {0, 15, 60.5f}, {FormCourse::kWidth, 30, 1});
   tower->SetLayer(GameLayers::Platform);
   s.Start(SuperHeroType::Superman);
   auto& superman = s.Form<SupermanController>(SuperHeroType::Superman);

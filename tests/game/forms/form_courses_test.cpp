@@ -25,10 +25,17 @@ float Smash(FormCourse& c, PlatformType type, const char* tag, Tests::CourseFixt
 }
 
 const CourseCase kCases[] = {
-    {SuperHeroType::Flash, [](auto& f, auto&) { f.Road(200); return 150.0f; }, 5},
+    {SuperHeroType::Flash,
+     [](auto& f, auto&) {
+       f.Road(200);
+       return 150.0f;
+     },
+     5},
     {SuperHeroType::Hulk, [](auto& f, auto& c) { return Smash(c, PlatformType::Steel_Gates, "SteelGate", f); }, 4},
-    {SuperHeroType::Wolverine, [](auto& f, auto& c) { return Smash(c, PlatformType::Concrete_Wall, "Destroyables", f); }, 4},
-    {SuperHeroType::CaptainAmerica, [](auto& f, auto& c) { return Smash(c, PlatformType::IceBeamMachine, "Destroyables", f); }, 4},
+    {SuperHeroType::Wolverine,
+     [](auto& f, auto& c) { return Smash(c, PlatformType::Concrete_Wall, "Destroyables", f); }, 4},
+    {SuperHeroType::CaptainAmerica,
+     [](auto& f, auto& c) { return Smash(c, PlatformType::IceBeamMachine, "Destroyables", f); }, 4},
     {SuperHeroType::Iceman,
      [](auto& f, auto& c) {
        FormCourse::Piece p = c.Challenge(PlatformType::Wood_Rubble_On_Fire, BehaviorType::Running, 15, 30);

@@ -79,7 +79,8 @@ TEST(Hazards, HulkAndCaptainAmericaPutOutBombsInEveryModeOthersOnlyWhenForgiving
     GameObject* hazard = s.scene.course.Hazard(40, c.bomb);
     s.Start(c.form);
     s.RunUntil([&] { return s.z() > 50 || !s.player().isInitialized; }, 4);
-    std::string what = std::string(EnumName(c.form)) + (c.forgiving ? " forgiving" : "") + (c.bomb ? " bomb" : " hazard");
+    std::string what =
+        std::string(EnumName(c.form)) + (c.forgiving ? " forgiving" : "") + (c.bomb ? " bomb" : " hazard");
     EXPECT_EQ(s.player().isInitialized, c.survives) << what;
     EXPECT_EQ(s.scene.level->currentLevelState == LevelState::Failed, !c.survives) << what;
     if (c.survives) {
@@ -151,7 +152,8 @@ TEST(Fight, WithTwiceTheRoadSpeedFlashStrikesReactsAndGivesTheButtonsBackOnTime)
   EXPECT_FALSE(button.interactable());
   double frame = s.scene.driver.frameLength();
   auto attacking = [&] {
-    return s.Anim().GetCurrentAnimatorStateInfo(0).IsName("Attack") || s.Anim().GetNextAnimatorStateInfo(0).IsName("Attack");
+    return s.Anim().GetCurrentAnimatorStateInfo(0).IsName("Attack") ||
+           s.Anim().GetNextAnimatorStateInfo(0).IsName("Attack");
   };
   double attack = TimeUntil(s, attacking, start);
   EXPECT_GE(attack, 0.175 - 1e-6);
