@@ -68,6 +68,7 @@ struct BombCase {
 TEST(Hazards, HulkAndCaptainAmericaPutOutBombsInEveryModeOthersOnlyWhenForgiving) {
   const BombCase cases[] = {
       {SuperHeroType::Hulk, false, true, true},         {SuperHeroType::CaptainAmerica, false, true, true},
+      {SuperHeroType::Hulk, true, true, true},          {SuperHeroType::CaptainAmerica, true, true, true},
       {SuperHeroType::Boy, false, true, false},         {SuperHeroType::Flash, false, true, false},
       {SuperHeroType::Boy, true, true, true},           {SuperHeroType::Hulk, false, false, false},
       {SuperHeroType::CaptainAmerica, true, false, false},
