@@ -65,6 +65,7 @@ void BatmanController::StopBody() {
 
 void BatmanController::Initialize() {
   selectedSkin = CapeSetOfWornSkin();
+  if (!mainController) return;
   SuperHeroController& c = *mainController;
   batmanDownRayCast = c.batmanDownRayCast;
   if (c.isGrounded) {

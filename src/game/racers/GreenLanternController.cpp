@@ -16,6 +16,7 @@ void GreenLanternController::Reflect(Platform::FieldReader& f) {
 
 void GreenLanternController::Initialize() {
   StopAllCoroutines();
+  if (!mainController) return;
   SuperHeroController& c = *mainController;
   plateforms = c.greenLanternPlateforms;
   cubeRoutines_.assign(plateforms.size(), {});

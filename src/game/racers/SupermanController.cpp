@@ -27,11 +27,11 @@ void SupermanController::InitializeStats(BehaviorType /*category*/) {
 
 void SupermanController::Initialize() {
   supermanTimer = supermanDuration;
-  SuperHeroController& c = *mainController;
-  c.currentDir = Vector3::Up();
   if (heroRig) heroRig->transform().SetLocalRotation(Platform::Quaternion::Identity());
   isDisposed = false;
-  if (c.supermanCastPoint) sphereCastPoint = c.supermanCastPoint;
+  if (!mainController) return;
+  mainController->currentDir = Vector3::Up();
+  if (mainController->supermanCastPoint) sphereCastPoint = mainController->supermanCastPoint;
 }
 
 void SupermanController::Dispose() {
