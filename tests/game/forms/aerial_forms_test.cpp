@@ -63,8 +63,8 @@ TEST(Batman, GlidingSlowsForWhatIsAheadSinksAndRisesOverGroundJustAhead) {
     float ahead;  // obstacle distance; negative: none
     bool groundAhead;
     float forwardFactor, rate;
-  } cases[] = {{11, false, 0.5f, -4}, {7, false, 0, -4}, {5, false, 0, -4}, {20, false, 1, -4},
-               {-1, true, 1, 1},      {11, true, 0, 1}};
+  } cases[] = {{11, false, 0.5f, -4}, {7, false, 0, -4}, {5, false, 0, -4},   {14, false, 0.875f, -4},
+               {20, false, 1, -4},    {-1, true, 1, 1},    {11, true, 0, 1}};
   for (const Case& c : cases) {
     FormScene s({SuperHeroType::Batman});
     GameObject* obstacle = Obstacle(s);

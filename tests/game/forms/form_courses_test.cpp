@@ -3,6 +3,7 @@
 // falls or is simply too slow).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "FormScene.h"
@@ -129,5 +130,40 @@ TEST_P(FormCourses, TheFormCrossesItsSegmentAndBoyDoesNot) {
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, FormCourses, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(EnumName(info.param.form)); });
+
+// Computer racers choosing among five forms over a course of every kind of piece: the race
+// runs, they get across, and the same seed replays the same race.
+std::vector<Vector3> MixedRace(std::uint64_t seed) {
+  FormsTest::FormScene s({SuperHeroType::Hulk, SuperHeroType::Spiderman, SuperHeroType::Ironman,
+                          SuperHeroType::GreenLantern},
+                         true);
+  Tests::CourseFixture& f = s.scene.course;
+  f.Road(30);
+  s.course.Smashable(PlatformType::Steel_Gates, "SteelGate");
+  f.Road(20);
+  s.course.ClimbableWall(8, 30, 15);
+  f.Road(20, PlatformType::SmallRoad, BehaviorType::Running, 8);
+  s.course.Fall(20, 30);
+  f.Road(20, PlatformType::SmallRoad, BehaviorType::Running, 8);
+  f.Water(PlatformType::BrokenBridge, 30, -7);
+  f.Road(200, PlatformType::SmallRoad, BehaviorType::Running, 8);
+  Platform::Random::InitState(seed);
+  s.Start(SuperHeroType::Boy);
+  s.Run(20);
+  std::vector<Vector3> at{s.player().transform().position()};
+  for (auto* r : s.scene.rivals) at.push_back(r->transform().position());
+  return at;
+}
+
+TEST(MixedRace, ComputerRacersCrossEveryPieceAndTheSameSeedReplaysTheSameRace) {
+  std::vector<Vector3> first = MixedRace(7);
+  float best = 0;
+  for (std::size_t i = 1; i < first.size(); ++i) best = std::max(best, first[i].z);
+  EXPECT_GT(best, 300) << "a computer racer crossed every piece";
+  EXPECT_LT(first[0].z, 46) << "the player, never switching, waits at the gate";
+  std::vector<Vector3> again = MixedRace(7);
+  ASSERT_EQ(first.size(), again.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], again[i]) << "racer " << i;
+}
 
 }  // namespace
