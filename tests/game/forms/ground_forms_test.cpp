@@ -7,6 +7,9 @@
 #include "game/data/Prefs.h"
 #include "game/racers/AntmanController.h"
 #include "game/racers/AquamanController.h"
+#include "game/racers/CapAmericaController.h"
+#include "game/racers/HulkController.h"
+#include "game/racers/WolverineController.h"
 #include "game/racers/FlashController.h"
 #include "game/racers/IcemanController.h"
 #include "game/racers/TornadomanController.h"
@@ -55,6 +58,57 @@ TEST(Wolverine, BreaksConcreteWallsButLeavesDestroyablesOnSteelGatesAlone) {
     s.Run(0.5);
     EXPECT_EQ(barrier.obstacle->GetComponent<ObstacleDestroyer>()->isHit, type == PlatformType::Concrete_Wall)
         << EnumName(type);
+  }
+}
+
+// A trigger tagged `tag` whose marker names `type`, out of the racers' way.
+Platform::Collider& Zone(FormScene& s, const std::string& tag, PlatformType type) {
+  GameObject* g = s.scene.course.Trigger(*s.scene.course.root, tag, {0, 1, 1000}, {4, 2, 1});
+  auto* marker = g->AddComponent<PlatformDetection>();
+  marker->platformType = type;
+  marker->platformCategory = BehaviorType::HulkSmash;
+  return *g->GetComponent<Platform::BoxCollider>();
+}
+
+TEST(AttackAreas, HulkBreaksWhileInsideAndClearsTheAreaWolverineCutsOnlyItsBarriers) {
+  {
+    FormScene s({SuperHeroType::Hulk});
+    s.scene.course.Road(100);
+    s.Start(SuperHeroType::Hulk);
+    Platform::Collider& area = Zone(s, "HulkAttackArea", PlatformType::T_Building_Set_B_HVAC);
+    auto& hulk = s.Form<TX::Structure::HulkController>(SuperHeroType::Hulk);
+    hulk.HandleTriggerEnter(area);
+    EXPECT_TRUE(s.Anim().GetBool("isBreaking"));
+    hulk.HandleTriggerExit(area);
+    EXPECT_FALSE(s.Anim().GetBool("isBreaking"));
+    EXPECT_FALSE(area.gameObject().activeSelf()) << "the smashed area is gone";
+  }
+  for (PlatformType type : {PlatformType::Steel_Gates, PlatformType::Wooden_Boxes, PlatformType::Crashed_Cars}) {
+    FormScene s({SuperHeroType::Wolverine});
+    s.scene.course.Road(100);
+    s.Start(SuperHeroType::Wolverine);
+    Platform::Collider& area = Zone(s, "HulkAttackArea", type);
+    s.Form<TX::Structure::WolverineController>(SuperHeroType::Wolverine).HandleTriggerEnter(area);
+    bool cuts = type != PlatformType::Crashed_Cars;
+    EXPECT_EQ(!area.gameObject().activeSelf(), cuts) << EnumName(type);
+    EXPECT_EQ(s.Anim().GetBool("breakTrigger"), cuts) << EnumName(type);
+  }
+}
+
+TEST(CaptainAmerica, BlocksWithTheShieldWhileTheBeamOrDroneAheadFires) {
+  for (PlatformType ahead : {PlatformType::IceBeamMachine, PlatformType::EnemyDrone, PlatformType::Steel_Gates}) {
+    FormScene s({SuperHeroType::CaptainAmerica});
+    s.scene.course.Road(100);
+    s.Start(SuperHeroType::CaptainAmerica);
+    Platform::Collider& fire = Zone(s, "Destroyables", ahead);
+    auto& cap = s.Form<TX::Structure::CapAmericaController>(SuperHeroType::CaptainAmerica);
+    s.player().currentFrontPlatform.platformType = ahead;
+    cap.HandleTriggerEnter(fire);
+    bool shielded = ahead != PlatformType::Steel_Gates;
+    EXPECT_EQ(s.Anim().GetBool("canBlock"), shielded) << EnumName(ahead);
+    s.player().currentPlatform.platformType = ahead;
+    cap.HandleTriggerExit(fire);
+    EXPECT_FALSE(s.Anim().GetBool("canBlock"));
   }
 }
 
