@@ -55,7 +55,9 @@ class CourseFixture {
     block->SetLayer(GameLayers::Ground);
     Marker(*block, category, type, nullptr);
     Platform::Transform* stop = Point(*segment, "StoppingPoint", {0, 0, face});
-    Platform::GameObject* volume = Volume(*segment, category, type, stop, face - 0.5f);
+    // Inside the wall and taller than the climb with its step over the top, so that a
+    // climbing racer keeps seeing the wall ahead until it is up.
+    Platform::GameObject* volume = Volume(*segment, category, type, stop, face + 1, height + 4);
     bool ladder = category == BehaviorType::LadderClimbing;
     // Thin, against the face: only a racer that goes on to the wall (or stops 0.6 short of a
     // ladder) touches it.
@@ -170,8 +172,8 @@ class CourseFixture {
   }
   // The detection volume in front of a challenge, ending at `endZ`.
   Platform::GameObject* Volume(Platform::GameObject& segment, BehaviorType category, PlatformType type,
-                               Platform::Transform* stop, float endZ) {
-    Platform::GameObject* g = Box(segment, "Detection", {0, 1.5f, endZ - 0.25f}, {kWidth, 3, 0.5f});
+                               Platform::Transform* stop, float endZ, float height = 3) {
+    Platform::GameObject* g = Box(segment, "Detection", {0, height / 2, endZ - 0.25f}, {kWidth, height, 0.5f});
     g->SetLayer(GameLayers::Platform);
     g->GetComponent<Platform::BoxCollider>()->SetIsTrigger(true);
     Marker(*g, category, type, stop);

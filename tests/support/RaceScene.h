@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,16 @@ inline ShippedContentState& Shipped() {
 }
 inline Platform::ContentLibrary& ShippedContent() { return Shipped().library; }
 
+// Runs a callback at every physics step (created after the racers, so it sees their step).
+class StepHook : public Platform::Behaviour {
+ public:
+  std::function<void()> each;
+  std::string_view TypeName() const override { return "StepHook"; }
+  void FixedUpdate() override {
+    if (each) each();
+  }
+};
+
 class RaceScene {
  public:
   static constexpr int kHudButtons = 5;
@@ -122,6 +133,7 @@ class RaceScene {
   // Creates everything and runs the first frame (every Start).
   void Build() {
     Platform::Physics::IgnoreLayerCollision(GameLayers::Racer, GameLayers::Racer);
+    AddOns::Prefs::CreateHeroLevelListIfMissing();
     for (SuperHeroType f : forms_)
       if (f != SuperHeroType::Boy && f != SuperHeroType::Superman && AddOns::Prefs::HeroLevel(f) < 0)
         AddOns::Prefs::SetHeroLevel(f, 0);
@@ -169,6 +181,7 @@ class RaceScene {
       builder->aIManager = ai;
     }
     builderObject->SetActive(true);
+    hud->levelMakerManager = builder;  // the HUD was switched on before the builder existed
     player_->SetActive(true);
     driver.Step();
   }
@@ -190,6 +203,35 @@ class RaceScene {
     return form ? form->animController.Get() : nullptr;
   }
   bool RunUntil(const std::function<bool()>& done, double seconds) { return driver.RunUntil(done, seconds); }
+  Platform::AudioSource* SoundSource(SoundType type) const {
+    for (const SoundData& d : sound->soundDatas)
+      if (d.soundType == type) return d.audioSource.Get();
+    return nullptr;
+  }
+
+  // Calls `each` at every physics step, after the racers' own step logic.
+  void EveryStep(std::function<void()> each) {
+    engine.CreateObject("StepHook")->AddComponent<StepHook>()->each = std::move(each);
+  }
+  // Runs frames until `n` more physics steps have run.
+  void RunSteps(int n) {
+    if (!stepCounter_) EveryStep([this] { ++steps_; });
+    stepCounter_ = true;
+    long goal = steps_ + n;
+    if (!driver.RunUntil([&] { return steps_ >= goal; }, 60)) Fail("the physics steps do not run");
+  }
+  // Replaces one table speed of a form in the loaded hero data (after Build; racers read the
+  // table when they take a form).
+  void SetTableSpeed(SuperHeroType form, PlatformType type, float speed) {
+    auto& stats = gameManager->superHeroesData.superHeroes[static_cast<std::size_t>(form)].superHeroStats.front();
+    stats.platformBasedSpeeds[static_cast<std::size_t>(type)].speed = speed;
+  }
+  float Z(TX::Structure::SuperHeroController& racer) const { return racer.transform().position().z; }
+  // Puts the racer at `at`, at rest.
+  void Place(TX::Structure::SuperHeroController& racer, Platform::Vector3 at) {
+    racer.transform().SetPosition(at);
+    if (racer.rb) racer.rb->SetVelocity(Platform::Vector3::Zero());
+  }
 
  private:
   [[noreturn]] static void Fail(const char* what) {
@@ -220,6 +262,7 @@ class RaceScene {
       const SuperHeroShop* shop = gameManager->superHeroesShopData.GetSuperHeroShop(f);
       if (!shop || !shop->superHero) Fail("a form without a model prefab");
       Platform::GameObject* model = shop->superHero->Instantiate(heroes);
+      if (f == SuperHeroType::Flash && AddOns::Prefs::ABTest_Start_With_Flash()) model->SetActive(true);
       racer.superHeroes[static_cast<std::size_t>(f)] = model->GetComponent<TX::Structure::SuperHero>();
     }
   }
@@ -293,6 +336,8 @@ class RaceScene {
 
   std::vector<SuperHeroType> forms_;
   bool withRivals_;
+  bool stepCounter_ = false;
+  long steps_ = 0;
 };
 
 }  // namespace Tests

@@ -61,7 +61,7 @@ class SuperHeroController : public Platform::Behaviour {
   static constexpr float kFlashStartSpeed = 36;
   static constexpr float kFrontCastDistance = 15;
   static constexpr float kSnapReach = 1.0f;        // the segment ahead counts within this distance
-  static constexpr float kSnapStartGap = 0.1f;     // a snap starts when the racer is farther than this
+  static constexpr float kSnapStartGap = 0.1f;     // a snap starts when the racer is farther off than this
   static constexpr float kSnapSeconds = 0.1f;
   static constexpr float kSwitchSpeedTime = 2;     // speedTime after a form switch
   static constexpr float kMaxFallSpeed = 40;
