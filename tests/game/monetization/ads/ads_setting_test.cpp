@@ -7,7 +7,6 @@
 #include "game/monetization/ads/FirebaseManager.h"
 #include "game/monetization/events/EventsEnums.h"
 #include "platform/content/ContentLibrary.h"
-#include "support/RaceScene.h"
 #include "support/AnalyticsRun.h"
 
 namespace {
@@ -59,7 +58,6 @@ TEST(MonetizationEnums, NumbersAndNamesAreTheWireOnes) {
 }
 
 TEST(AdsSetting, TheShippedAssetLoadsAndNamesTheKeysThePlayersValuesAreStoredUnder) {
-  Tests::RegisterGameComponents();  // the shipped prefabs name the game's components
   Platform::ContentLibrary library;
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   AdsSetting settings;

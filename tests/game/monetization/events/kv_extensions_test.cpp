@@ -6,7 +6,6 @@
 #include "game/monetization/events/Debugger.h"
 #include "game/monetization/events/KV_Extensions.h"
 #include "platform/content/ContentLibrary.h"
-#include "support/RaceScene.h"
 #include "support/AnalyticsRun.h"
 
 namespace {
@@ -87,7 +86,6 @@ TEST_F(KV_ExtensionsTest, PackageLogFollowsTheSettingsSwitches) {
 
 TEST_F(KV_ExtensionsTest, TestUnitsComeFromTheShippedSettingsAndAreNeverLogged) {
   EXPECT_EQ(KV_Extensions::GetAdmobTestID(AdType::Interstitial), "") << "no settings, no test units";
-  Tests::RegisterGameComponents();  // the shipped prefabs name the game's components
   Platform::ContentLibrary library;
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   std::vector<Platform::ContentError> errors;
