@@ -113,6 +113,19 @@ class FormCourse {
     return p;
   }
 
+  // A broken bridge over water: the river bed a unit down (a swimming segment) under a water
+  // surface on the "Water" layer that carries the broken bridge's marker.
+  Piece BrokenBridgeWater(float length = 30) {
+    Piece p;
+    p.face = course_.z;
+    p.segment = course_.Water(PlatformType::BrokenBridge, length, 1);
+    p.obstacle = Box(*p.segment, "Surface", {0, -0.55f, p.face + length / 2}, {kWidth, 0.1f, length});
+    p.obstacle->SetLayer(GameLayers::Water);
+    p.obstacle->GetComponent<Platform::BoxCollider>()->SetIsTrigger(true);
+    Marker(*p.obstacle, BehaviorType::Swimming, PlatformType::BrokenBridge, nullptr);
+    return p;
+  }
+
   // Ice patches on burning rubble: an "IcePatch" trigger with its ice model.
   SetIce* IcePatch(const Piece& on, float atZ) {
     GameObject* g = Box(*on.segment, "IcePatch", {0, 1, atZ}, {kWidth, 2, 1});

@@ -264,6 +264,30 @@ TEST(GreenLantern, KeepsSevenUnitsOfBridgeAheadOverAFallAndShrinksCubesThreeBehi
   EXPECT_NEAR(s.y(), 0, 0.1f) << "on the road beyond";
 }
 
+TEST(GreenLantern, BridgesABrokenBridgeInsteadOfSwimming) {
+  FormScene s({SuperHeroType::GreenLantern});
+  s.scene.course.Road(20);
+  FormCourse::Piece river = s.course.BrokenBridgeWater(30);
+  s.scene.course.Road(40);
+  s.Start(SuperHeroType::GreenLantern);
+  auto& lantern = s.Form<TX::Structure::GreenLanternController>(SuperHeroType::GreenLantern);
+  bool built = false, swam = false;
+  float lowest = 0;
+  ASSERT_TRUE(s.RunUntil(
+      [&] {
+        if (s.z() > river.face && s.z() < river.face + 30) {
+          built = built || lantern.creation;
+          swam = swam || s.player().canSwim;
+          lowest = std::min(lowest, s.y());
+        }
+        return s.z() > river.face + 35;
+      },
+      4));
+  EXPECT_TRUE(built);
+  EXPECT_FALSE(swam);
+  EXPECT_GT(lowest, -0.5f) << "over the water, not down on the river bed";
+}
+
 TEST(Spiderman, AWallClimbTriggerOnACrawlingSegmentStartsExactlyOneClimbThatEndsOnTheRoof) {
   FormScene s({SuperHeroType::Spiderman});
   s.scene.course.Road(20);
