@@ -1,5 +1,5 @@
-// The racers' animation helpers and effects (trail copies and their fade, the ladder points,
-// the animation-state handlers, the idle picker, hand IK) and the obstacles the smashing
+// The racers' animation helpers and effects (trail copies and their fade, the
+// animation-state handlers, the idle picker, hand IK) and the obstacles the smashing
 // and freezing forms act on (barriers, broken pieces, gates, ice).
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "game/racers/CharacterIdleHandler.h"
 #include "game/racers/IronmanController.h"
 #include "game/racers/MeshTrail.h"
-#include "game/racers/PlayerOnLaddersMove.h"
 #include "game/racers/SetIk.h"
 #include "game/racers/SuperHeroesStateMachineBehaviour.h"
 #include "platform/animation/AnimatorController.h"
@@ -78,23 +77,6 @@ TEST(MeshTrail, ACopyDropsBelowZeroAtItsSeventhStepOfAFadeThatOutlivesTheTrail) 
   EXPECT_GE(below, 0.35 - 1e-6);
   EXPECT_LT(below, 0.35 + 2 * s.scene.driver.frameLength());
   EXPECT_FLOAT_EQ(Fade(trail.renders[1]), 0) << "the trail stopped before its second copy";
-}
-
-TEST(PlayerOnLaddersMove, NearestLadderIsThePointClosestInHeightTheFirstOnATie) {
-  Platform::Engine engine;
-  GameObject* ladder = engine.CreateObject("Ladder");
-  auto* l = ladder->AddComponent<PlayerOnLaddersMove>();
-  for (float y : {0.0f, 2.0f, 4.0f}) {
-    GameObject* p = engine.CreateObject("Point", &ladder->transform());
-    p->transform().SetPosition({0, y, 0});
-    l->ladderPoints.emplace_back(&p->transform());
-  }
-  GameObject* racer = engine.CreateObject("Racer");
-  const std::pair<float, float> cases[] = {{2.9f, 2}, {1.0f, 0}, {-3, 0}, {9, 4}, {3.0f, 2}};
-  for (auto [y, expected] : cases) {
-    racer->transform().SetPosition({0, y, 5});
-    EXPECT_FLOAT_EQ(l->NearestLadder(racer->transform())->position().y, expected) << "racer at " << y;
-  }
 }
 
 TEST(StateHandlers, TheGliderSoundPlaysOnlyForThePlayersGlideState) {

@@ -221,6 +221,29 @@ TEST(Fight, WithTwiceTheRoadSpeedFlashStrikesReactsAndGivesTheButtonsBackOnTime)
   EXPECT_LT(buttons, 0.175 + 0.75 + 2 * frame);
 }
 
+TEST(Fight, AquamansTridentShowsJustAfterTheBlowAndGoesAfterTheButtonsReturn) {
+  FormScene s({SuperHeroType::Aquaman});
+  s.scene.course.Road(400);
+  DragEnemy* enemy = s.scene.course.Henchman(390);
+  s.Start(SuperHeroType::Aquaman);
+  s.Run(0.5);
+  SuperHeroController& c = s.player();
+  c.targetSpeed = c.currentSuperHeroStats.PlatformSpeed(PlatformType::SmallRoad);
+  auto& aquaman = s.Form<TX::Structure::AquamanController>(SuperHeroType::Aquaman);
+  GameObject& trident = *aquaman.aquamanTrident;
+  Platform::Button& button = *s.scene.hud->selectionButtons[0].mainButton;
+  double start = Platform::Time::time();
+  aquaman.HandleTriggerEnter(*enemy->GetComponent<Platform::BoxCollider>());
+  double frame = s.scene.driver.frameLength();
+  double shown = TimeUntil(s, [&] { return trident.activeSelf(); }, start);
+  EXPECT_NEAR(shown, 0.8 + 0.16, 2 * frame);
+  double buttons = TimeUntil(s, [&] { return button.interactable(); }, start);
+  EXPECT_NEAR(buttons, 0.8 + 0.16 + 0.59, 2 * frame);
+  EXPECT_TRUE(trident.activeSelf());
+  double hidden = TimeUntil(s, [&] { return !trident.activeSelf(); }, start);
+  EXPECT_NEAR(hidden, 0.8 + 0.16 + 0.59 + 0.35, 2 * frame);
+}
+
 TEST(Flash, ShowsItsTrailFromThirtySixOnAndForAComputerRacerOnlyNearThePlayer) {
   FormScene s({SuperHeroType::Flash}, true);
   s.scene.course.Road(2000);
