@@ -119,13 +119,14 @@ struct BombCase {
   bool survives;
 };
 
-TEST(Hazards, HulkAndCaptainAmericaPutOutBombsInEveryModeOthersOnlyWhenForgiving) {
+TEST(Hazards, HulkAndCaptainAmericaPutOutBombsInEveryModeOthersOnlyWhenForgivingSupermanFearsNothing) {
   const BombCase cases[] = {
       {SuperHeroType::Hulk, false, true, true},         {SuperHeroType::CaptainAmerica, false, true, true},
       {SuperHeroType::Hulk, true, true, true},          {SuperHeroType::CaptainAmerica, true, true, true},
       {SuperHeroType::Boy, false, true, false},         {SuperHeroType::Flash, false, true, false},
       {SuperHeroType::Boy, true, true, true},           {SuperHeroType::Hulk, false, false, false},
-      {SuperHeroType::CaptainAmerica, true, false, false},
+      {SuperHeroType::CaptainAmerica, true, false, false}, {SuperHeroType::Superman, false, false, true},
+      {SuperHeroType::Superman, false, true, true},
   };
   for (const BombCase& c : cases) {
     FormScene s({c.form});
@@ -138,7 +139,7 @@ TEST(Hazards, HulkAndCaptainAmericaPutOutBombsInEveryModeOthersOnlyWhenForgiving
         std::string(EnumName(c.form)) + (c.forgiving ? " forgiving" : "") + (c.bomb ? " bomb" : " hazard");
     EXPECT_EQ(s.player().isInitialized, c.survives) << what;
     EXPECT_EQ(s.scene.level->currentLevelState == LevelState::Failed, !c.survives) << what;
-    if (c.survives) {
+    if (c.survives && c.bomb) {
       EXPECT_FALSE(hazard->activeSelf()) << what << ": the bomb is put out";
     }
   }
