@@ -5,6 +5,7 @@
 
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   AddAuthorCommand(app);
   AddPrefsCommand(app);
   AddEventsCommand(app);
+  AddPlayCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());
