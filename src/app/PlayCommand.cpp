@@ -81,7 +81,7 @@ void Play(const PlayOptions& options) {
   std::printf("capeline play: saved %s after %d frames\n", options.screenshot.c_str(), options.frames);
 }
 #else
-void Play(const PlayOptions&) { Fail("this build has no window (SDL2, OpenGL or Dear ImGui were missing)"); }
+void Play(const PlayOptions&) { Fail("this build has no window (it was built without SDL2, OpenGL and Dear ImGui)"); }
 #endif
 
 }  // namespace
