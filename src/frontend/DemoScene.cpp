@@ -116,7 +116,7 @@ std::vector<std::string> HeroNames(const ContentLibrary& content) {
   return names;
 }
 
-// The first skin of each form in the shop data, by form name.
+// Every skin in the shop data, with the name of its form, in shop order.
 std::vector<std::pair<std::string, Skin>> Skins(const ContentLibrary& content) {
   std::vector<std::pair<std::string, Skin>> out;
   const Json* shop = content.Asset("shop");
@@ -200,7 +200,7 @@ std::vector<KeyBinding> Build(const ContentLibrary& content, int segments) {
     GameObject* r = Primitive(i == 0 ? "Player" : "Rival", PrimitiveType::Capsule, {1, 2, 1}, {lanes[i], 1.25f, 4}, {0.85f, 0.2f, 0.2f, 1});
     auto* renderer = r->GetComponent<MeshRenderer>();
     // Skins from across the shop, so the three wear different tints.
-    if (!skins.empty()) Tint(*renderer, skins[static_cast<std::size_t>(i) * skins.size() / 3].second);
+    if (!skins.empty()) Tint(*renderer, skins[(static_cast<std::size_t>(i) * skins.size() / 3 + 1) % skins.size()].second);
     racerRenderers.push_back(renderer);
     race->racers.emplace_back(&r->transform());
     race->speeds.push_back(speeds[i]);
@@ -232,7 +232,7 @@ std::vector<KeyBinding> Build(const ContentLibrary& content, int segments) {
   RectTransform* title = Rect("Title", ui, {0.5f, 1}, {800, 90}, {0, -70});
   Label("Text", &title->transform(), "Capeline", 64, Color::White())->SetFontStyle(FontStyles::Bold);
   RectTransform* caption = Rect("Caption", ui, {0.5f, 1}, {800, 50}, {0, -135});
-  Label("Text", &caption->transform(), "英雄竞速 · ヒーローレース", 34, {1, 0.95f, 0.6f, 1});
+  Label("Text", &caption->transform(), "<b>英雄竞速</b> · <color=#ffffff>ヒーローレース</color>", 34, {1, 0.95f, 0.6f, 1});
 
   RectTransform* bar = Rect("ProgressBar", ui, {0.5f, 1}, {600, 24}, {0, -185});
   bar->gameObject().AddComponent<Image>()->SetColor({0, 0, 0, 0.45f});
@@ -272,12 +272,9 @@ std::vector<KeyBinding> Build(const ContentLibrary& content, int segments) {
     const std::string& hero = heroes[static_cast<std::size_t>(i)];
     float x = (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * 190;
     Button* b = MakeButton("HeroButton", &row->transform(), {0.5f, 0.5f}, {170, 110}, {x, 0}, {0.15f, 0.35f, 0.75f, 1}, hero, 26);
-    Skin skin;
+    Skin skin;  // the form's skin turned furthest round the colour wheel, to show the tint
     for (const auto& [name, s] : skins)
-      if (name == hero) {
-        skin = s;
-        break;
-      }
+      if (name == hero && s.hue > skin.hue) skin = s;
     b->onClick().AddListener([player, skin, tapSource, tap] {
       if (auto* r = player.Get()) Tint(*r, skin);
       if (auto* s = tapSource.Get()) s->PlayOneShot(tap);

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <system_error>
 
+#include "frontend/RichText.h"
 #include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -54,32 +56,6 @@ void Bounds(const ScreenQuad& q, Vector2& lo, Vector2& hi) {
 }
 
 }  // namespace
-
-std::string PlainText(const std::string& text, bool richText) {
-  if (!richText) return text;
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<') {
-      std::size_t close = text.find('>', i);
-      // A tag is a name (optionally closing, optionally "=value") without spaces before "=".
-      if (close != std::string::npos && close > i + 1) {
-        std::string_view inner(text.data() + i + 1, close - i - 1);
-        if (inner.front() == '/') inner.remove_prefix(1);
-        std::string_view name = inner.substr(0, inner.find('='));
-        bool isTag = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-          return std::isalpha(static_cast<unsigned char>(c)) || c == '-';
-        });
-        if (isTag) {
-          i = close;
-          continue;
-        }
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
 
 std::filesystem::path FindUiFont() {
   static const char* kCandidates[] = {
@@ -188,10 +164,12 @@ void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown
 void UiRenderer::DrawText(const UiElement& e) const {
   const auto& text = static_cast<const Text&>(*e.graphic);
   float alpha = text.EffectiveAlpha();
-  std::string plain = PlainText(text.text(), text.richText());
-  if (alpha <= 0 || plain.empty()) return;
+  float groupAlpha = CanvasGroup::AlphaAt(text.gameObject());  // runs may carry their own alpha
+  TextStyle base{text.color(), text.HasStyle(FontStyles::Bold), text.HasStyle(FontStyles::Italic),
+                 text.HasStyle(FontStyles::Strikethrough)};
+  StyledText styled = ParseRichText(text.text(), text.richText(), base);
   float size = text.fontSize() * e.scale;
-  if (size < 1) return;
+  if (alpha <= 0 || styled.text.empty() || size < 1) return;
   Vector2 lo, hi;
   Bounds(e.quad, lo, hi);
   float width = std::max(hi.x - lo.x, size);
@@ -201,8 +179,9 @@ void UiRenderer::DrawText(const UiElement& e) const {
     const char *begin, *end;
   };
   std::vector<Line> lines;
-  const char* p = plain.c_str();
-  const char* end = p + plain.size();
+  const char* first = styled.text.c_str();
+  const char* p = first;
+  const char* end = p + styled.text.size();
   float scale = size / font_->FontSize;
   while (p < end) {
     const char* hard = std::find(p, end, '\n');
@@ -222,18 +201,26 @@ void UiRenderer::DrawText(const UiElement& e) const {
   float total = size * static_cast<float>(lines.size());
   float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ImU32 col = ToImColor(text.color(), alpha);
-  bool bold = text.HasStyle(FontStyles::Bold), italic = text.HasStyle(FontStyles::Italic);
   for (const Line& line : lines) {
     float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.begin, line.end).x;
     float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w;
-    int firstVertex = list.VtxBuffer.Size;
-    list.AddText(font_, size, ImVec2(x, y), col, line.begin, line.end);
-    if (bold) list.AddText(font_, size, ImVec2(x + std::max(1.0f, size / 28), y), col, line.begin, line.end);
-    if (italic)  // lean the glyphs: the top moves right by a fifth of the height
-      for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (y + size - list.VtxBuffer[i].pos.y) * 0.2f;
-    if (text.HasStyle(FontStyles::Strikethrough))
-      list.AddLine(ImVec2(x, y + size * 0.55f), ImVec2(x + w, y + size * 0.55f), col, std::max(1.0f, size / 16));
+    // Runs of one style each.
+    for (const char* run = line.begin; run < line.end;) {
+      const TextStyle& style = styled.styles[static_cast<std::size_t>(run - first)];
+      const char* runEnd = run;
+      while (runEnd < line.end && styled.styles[static_cast<std::size_t>(runEnd - first)] == style) ++runEnd;
+      ImU32 col = ToImColor(style.color, style.color.a * groupAlpha);
+      float runWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, run, runEnd).x;
+      int firstVertex = list.VtxBuffer.Size;
+      list.AddText(font_, size, ImVec2(x, y), col, run, runEnd);
+      if (style.bold) list.AddText(font_, size, ImVec2(x + std::max(1.0f, size / 28), y), col, run, runEnd);
+      if (style.italic)  // lean the glyphs: the top moves right by a fifth of the height
+        for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (y + size - list.VtxBuffer[i].pos.y) * 0.2f;
+      if (style.strikethrough)
+        list.AddLine(ImVec2(x, y + size * 0.55f), ImVec2(x + runWidth, y + size * 0.55f), col, std::max(1.0f, size / 16));
+      x += runWidth;
+      run = runEnd;
+    }
     y += size;
   }
 }

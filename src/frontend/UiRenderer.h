@@ -1,7 +1,7 @@
 // Draws the UI elements of a scene (see UiScene.h) with Dear ImGui's draw lists, over the 3D
 // picture: images as filled shapes in their colour and alpha (buttons tinted by their state),
 // texts in one font at their size, wrapped in their rectangle and placed by their alignment,
-// with bold, italic and strikethrough. Rich-text tags are left out of what is drawn.
+// with bold, italic and strikethrough, for the whole label or per rich-text tag (RichText.h).
 //
 // The font atlas holds Latin text from the start and grows by the characters the scene's
 // texts use (CJK captions among them), so it stays small; PrepareGlyphs runs between frames.
@@ -19,9 +19,6 @@
 struct ImFont;
 
 namespace Frontend {
-
-// Text as drawn: tags of rich text ("<b>", "<color=#ff0000>", "</color>"...) removed.
-std::string PlainText(const std::string& text, bool richText);
 
 // A UI font with CJK glyphs among the Debian packages the game installs; empty when none.
 std::filesystem::path FindUiFont();

@@ -1,5 +1,7 @@
-// `capeline play` in a window under Xvfb: the screenshot form saves a picture with the demo
-// scene where the scene puts it, and presses land. Skipped where xvfb-run is missing.
+// `capeline play` in a window: the screenshot form saves a picture with the demo scene where
+// the scene puts it, and presses land. Runs under one X server as the ctest entry
+// "frontend_window" (which sets CAPELINE_XVFB); skipped elsewhere, and that entry exists only
+// where xvfb-run is installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,26 +25,20 @@ using TestSupport::RgbaImage;
 
 constexpr int kWidth = 640, kHeight = 360, kFrames = 30;
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
 // The system's GL and display libraries leak at exit; our own leaks are caught elsewhere.
 const std::map<std::string, std::string> kChildEnvironment{{"ASAN_OPTIONS", "detect_leaks=0"},
                                                            {"SDL_AUDIODRIVER", "dummy"}};
 
 TestSupport::ProgramResult Screenshot(const std::filesystem::path& file, std::vector<std::string> extra = {}) {
-  // -a looks for a free display from -n on; starting from our process id keeps clear of other
-  // test runs on the machine.
-  std::vector<std::string> args{"-a", "-n", std::to_string(300 + getpid() % 3000), "-s", "-screen 0 1280x720x24",
-                                CAPELINE_BINARY, "play",
-                                "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
+  std::vector<std::string> args{"play", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
                                 "--seed", "7", "--screenshot", file.string(), "--frames", std::to_string(kFrames)};
   args.insert(args.end(), extra.begin(), extra.end());
-  return TestSupport::RunProgram("/usr/bin/xvfb-run", args, kChildEnvironment);
+  return TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
 }
 
 // Where the demo puts things on a window of the test's size, from the same scene run headless.
 struct Layout {
-  Vector2 playButton, shopButton, marker;
+  Vector2 playButton, shopButton, marker, player;
   std::vector<Vector2> heroButtons;
 };
 
@@ -67,6 +63,9 @@ Layout DemoLayout() {
     l.heroButtons.push_back(BesideCaption(*child->GetComponent<RectTransform>()));
   Vector3 m = Camera::main()->WorldToScreenPoint(engine.Find(Frontend::Demo::kMarker)->transform().position());
   l.marker = {m.x, kHeight - m.y};
+  // The upper half of the player's capsule, clear of the trail it leaves.
+  Vector3 p = Camera::main()->WorldToScreenPoint(engine.Find("Player")->transform().position() + Vector3{0, 0.5f, 0});
+  l.player = {p.x, kHeight - p.y};
   return l;
 }
 
@@ -85,7 +84,8 @@ std::string Describe(RgbaImage::Pixel p) {
 
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps.sh installs it)";
+    if (!std::getenv("CAPELINE_XVFB"))
+      GTEST_SKIP() << "runs under Xvfb as the ctest entry frontend_window (needs xvfb-run: scripts/install-deps.sh)";
   }
   RgbaImage Take(const char* name, std::vector<std::string> extra = {}) {
     auto file = std::filesystem::temp_directory_path() / name;
@@ -139,6 +139,14 @@ TEST_F(PlayWindowTest, APressTurnsThePlayButtonGreen) {
   RgbaImage shot = Take("capeline_play_pressed.png", {"--press", std::string(Frontend::Demo::kPlayButton) + "@0.2"});
   auto play = Probe(shot, DemoLayout().playButton);
   EXPECT_TRUE(Near(play, Frontend::Demo::kPlayPressedColor)) << Describe(play);
+}
+
+TEST_F(PlayWindowTest, AHeroButtonRetintsThePlayer) {
+  Vector2 player = DemoLayout().player;
+  auto before = Probe(Take("capeline_play_tint_before.png"), player);
+  auto after = Probe(Take("capeline_play_tint_after.png", {"--press", std::string(Frontend::Demo::kHeroButtons) + "/HeroButton[1]@0.1"}), player);
+  int change = std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b);
+  EXPECT_GT(change, 60) << Describe(before) << " became " << Describe(after);
 }
 
 TEST_F(PlayWindowTest, APressOnNothingFails) {
