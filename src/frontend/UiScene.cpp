@@ -49,8 +49,8 @@ void Collect(GameObject& object, const Projection& project, std::vector<UiElemen
 
 void FindRootCanvases(GameObject& object, std::vector<Canvas*>& out) {
   if (!object.activeSelf()) return;
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas->enabled()) {
-    out.push_back(canvas);
+  if (auto* canvas = object.GetComponent<Canvas>()) {
+    if (canvas->enabled()) out.push_back(canvas);  // a disabled canvas hides all below it
     return;
   }
   for (auto& child : object.children()) FindRootCanvases(*child, out);
@@ -81,7 +81,6 @@ std::vector<UiElement> CollectUi(Engine& engine, int windowHeight) {
   for (Canvas* canvas : canvases) {
     Projection project{canvas->renderMode() == RenderMode::WorldSpace, Camera::main(), static_cast<float>(windowHeight)};
     if (project.worldSpace && !project.camera) continue;
-    if (!canvas->gameObject().activeInHierarchy()) continue;
     Collect(canvas->gameObject(), project, out);
   }
   return out;

@@ -50,6 +50,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   ImGui::GetIO().IniFilename = nullptr;
   ImGui_ImplSDL2_InitForOpenGL(w->window_, w->context_);
   ImGui_ImplOpenGL3_Init("#version 330 core");
+  // Now rather than at the first frame, so a font atlas rebuilt before it replaces the texture
+  // instead of being uploaded twice.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
   w->imguiStarted_ = true;
   return w;
 }

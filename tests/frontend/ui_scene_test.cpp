@@ -77,6 +77,9 @@ TEST_F(UiSceneTest, TapsReachTheTopmostTarget) {
   EXPECT_EQ(At(300, 250), lowerButton) << "only the lower canvas is there";
   lower->gameObject().SetActive(false);
   EXPECT_EQ(At(300, 250), nullptr);
+  lower->gameObject().SetActive(true);
+  lower->SetEnabled(false);
+  EXPECT_EQ(At(300, 250), nullptr) << "a disabled canvas hides what is below it";
 }
 
 TEST_F(UiSceneTest, ADisabledButtonStillSwallowsTheTap) {
