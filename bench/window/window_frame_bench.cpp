@@ -10,6 +10,7 @@
 
 #include "frontend/DemoScene.h"
 #include "frontend/Player.h"
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 
@@ -20,6 +21,7 @@ double Now() {
 }
 
 void BM_WindowFrame(benchmark::State& state) {
+  RegisterGameComponents();  // the shipped content names the game's components
   Platform::ContentLibrary content;
   if (!content.Load(Platform::ContentLibrary::DefaultRoot()).empty()) {
     state.SkipWithError("the content does not load");

@@ -22,7 +22,9 @@
 
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "sim/EventJournal.h"
+#include "sim/OfflineAds.h"
 #include "sim/OfflineAnalytics.h"
+#include "sim/OfflineWeb.h"
 
 namespace {
 
@@ -106,8 +108,10 @@ void Show(const EventsOptions& options) {
   if (folder.empty()) folder = ".";
   std::vector<Row> rows;
   bool anyRecord = false;
-  for (std::string_view service : {Sim::OfflineGameAnalytics::ServiceName, Sim::OfflineAppAnalytics::ServiceName,
-                                   Sim::OfflineAttribution::ServiceName}) {
+  for (std::string_view service :
+       {Sim::OfflineGameAnalytics::ServiceName, Sim::OfflineAppAnalytics::ServiceName,
+        Sim::OfflineAttribution::ServiceName, Sim::OfflineAdmob::ServiceName, Sim::OfflineConsent::ServiceName,
+        Sim::OfflineApplovin::ServiceName, Sim::OfflineAudioAds::ServiceName, Sim::OfflineWeb::ServiceName}) {
     std::filesystem::path file = EventJournal::PathFor(folder, service);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) continue;

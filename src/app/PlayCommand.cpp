@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -53,6 +54,7 @@ void Play(const PlayOptions& options) {
   if (options.seed) Platform::Random::InitState(*options.seed);
   else Platform::Random::InitFromClock();
 
+  RegisterGameComponents();  // the shipped content names the game's components
   Platform::ContentLibrary content;
   auto errors = content.Load(Platform::ContentLibrary::DefaultRoot());
   if (!errors.empty()) {

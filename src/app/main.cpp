@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/AdsCommand.h"
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PlayCommand.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   AddAuthorCommand(app);
   AddPrefsCommand(app);
   AddEventsCommand(app);
+  AddAdsCommand(app);
   AddPlayCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {

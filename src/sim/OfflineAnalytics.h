@@ -161,6 +161,8 @@ class OfflineAnalytics final : public Platform::EngineSystem {
   OfflineAppAnalytics& appAnalytics() { return appAnalytics_; }
   OfflineAttribution& attribution() { return attribution_; }
   const ServiceClock& clock() const { return clock_; }
+  // Shared with other offline services of the run (they read it; this system advances it).
+  ServiceClock& clock() { return clock_; }
 
  private:
   ServiceClock clock_;

@@ -10,6 +10,7 @@
 
 #include "frontend/DemoScene.h"
 #include "frontend/PngFile.h"
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -52,6 +53,7 @@ Layout DemoLayout() {
   Engine engine;
   HeadlessDriver driver(engine);
   Screen::SetSize(kWidth, kHeight);
+  RegisterGameComponents();  // the shipped content names the game's components
   ContentLibrary content;
   EXPECT_TRUE(content.Load(CAPELINE_CONTENT_DIR).empty());
   Frontend::Demo::Build(content);

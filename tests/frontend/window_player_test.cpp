@@ -12,6 +12,7 @@
 
 #include "frontend/DemoScene.h"
 #include "frontend/Player.h"
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
@@ -94,6 +95,7 @@ Vector2 CentreOf(const char* path, int windowHeight) {
 struct WindowPlayerTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB")) GTEST_SKIP() << "runs under Xvfb as the ctest entry frontend_window";
+    RegisterGameComponents();  // the shipped content names the game's components
     ASSERT_TRUE(content.Load(CAPELINE_CONTENT_DIR).empty());
     Frontend::WindowOptions options;
     options.width = 640;

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Builds the events fuzz target with clang's libFuzzer (with ASan and UBSan) and runs it for a
-# bounded time.
+# Builds a fuzz target with clang's libFuzzer (with ASan and UBSan) and runs it for a bounded
+# time. Targets: events (the events converters), ab_tester (the experiment pass).
 #
-#   tools/fuzz/run.sh [BUILD_DIR] [SECONDS]     (defaults: build/fuzz, 5)
+#   tools/fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET]     (defaults: build/fuzz, 5, events)
 #
-# The corpus grows in BUILD_DIR/corpus from run to run; a crashing input is saved in
-# BUILD_DIR/artifacts. Exits 77 (ctest: skipped) when clang or libFuzzer is not installed.
+# The corpus grows in BUILD_DIR/TARGET/corpus from run to run; a crashing input is saved in
+# BUILD_DIR/TARGET/artifacts. Exits 77 (ctest: skipped) when clang or libFuzzer is not
+# installed.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build/fuzz}
 seconds=${2:-5}
+target=${3:-events}
 cxx=${CLANGXX:-clang++}
 
 if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "fuzz: $cxx not found; run skipped"
   exit 77
 fi
-mkdir -p "$out/corpus" "$out/artifacts"
+mkdir -p "$out"
 
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -Wpedantic -Werror -I"$root/src")
@@ -30,16 +32,31 @@ if ! "$cxx" "${flags[@]}" "$probe" -o "$out/probe" >/dev/null 2>&1; then
   exit 77
 fi
 
-sources=(
-  "$root/tools/fuzz/events_fuzz.cpp"
-  "$root/src/game/monetization/events/EventText.cpp"
-  "$root/src/game/monetization/events/KV_ExtensionsText.cpp"
-)
-binary="$out/events_fuzz"
+case "$target" in
+  events)
+    sources=(
+      "$root/src/game/monetization/events/EventText.cpp"
+      "$root/src/game/monetization/events/KV_ExtensionsText.cpp"
+    ) ;;
+  ab_tester)
+    sources=(
+      "$root/src/game/monetization/events/ExperimentPass.cpp"
+      "$root/src/game/data/Prefs.cpp"
+      "$root/src/game/data/Text.cpp"
+      "$root/src/platform/prefs/PreferenceStore.cpp"
+      "$root/src/platform/prefs/MemoryPreferenceStore.cpp"
+      "$root/src/platform/core/Log.cpp"
+    ) ;;
+  *) echo "fuzz: unknown target $target"; exit 2 ;;
+esac
+sources=("$root/tools/fuzz/${target}_fuzz.cpp" "${sources[@]}")
+work="$out/$target"
+mkdir -p "$work/corpus" "$work/artifacts"
+binary="$work/${target}_fuzz"
 # Rebuild only when a source or header it may use changed.
 if [ ! -x "$binary" ] || [ -n "$(find "$root/src" "$root/tools/fuzz" -newer "$binary" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
   "$cxx" "${flags[@]}" "${sources[@]}" -o "$binary"
 fi
 
 "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$out/artifacts/" "$out/corpus"
+  -artifact_prefix="$work/artifacts/" "$work/corpus"

@@ -104,14 +104,14 @@ void Animator::BuildHandlers() {
     auto& states = layers[li].states;
     handlers_[li].resize(states.size());
     for (std::size_t si = 0; si < states.size(); ++si)
-      for (auto& spec : states[si].handlers) {
-        auto handler = AnimatorStateHandlerRegistry::Instance().Create(spec.type);
+      for (auto& handlerSpec : states[si].handlers) {
+        auto handler = AnimatorStateHandlerRegistry::Instance().Create(handlerSpec.type);
         if (!handler) {
-          Log::Error("Animator on \"" + name() + "\": state handler type \"" + spec.type + "\" is not registered");
+          Log::Error("Animator on \"" + name() + "\": state handler type \"" + handlerSpec.type + "\" is not registered");
           continue;
         }
         std::vector<ContentError> errors;
-        FieldReader reader(spec.fields, controller_->name(), controller_->library(), &errors);
+        FieldReader reader(handlerSpec.fields, controller_->name(), controller_->library(), &errors);
         handler->Reflect(reader);
         for (auto& e : errors) Log::Error("Animator on \"" + name() + "\": " + e.Message());
         handler->stateName_ = states[si].name;

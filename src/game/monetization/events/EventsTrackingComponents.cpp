@@ -1,5 +1,6 @@
 #include "game/monetization/events/EventsTrackingComponents.h"
 
+#include "game/monetization/events/ABTester.h"
 #include "game/monetization/events/EventsTracker.h"
 #include "game/monetization/events/FireManager.h"
 #include "platform/content/ComponentRegistry.h"
@@ -9,6 +10,7 @@ namespace KorvaneMonetization::EventsTracking {
 void RegisterEventsTrackingComponents(Platform::ComponentRegistry& registry) {
   registry.Register<EventsTracker>("EventsTracker");
   registry.Register<FireManager>("FireManager");
+  registry.Register<ABTester>("ABTester");
 }
 
 }  // namespace KorvaneMonetization::EventsTracking

@@ -1,0 +1,10 @@
+// Registers the level components (the level run, the builder, henchmen, bombs and quicksand)
+// under their type names, so that prefabs in content can carry them. Call once at start-up,
+// before content is loaded.
+#pragma once
+
+namespace Platform {
+class ComponentRegistry;
+}
+
+void RegisterLevelComponents(Platform::ComponentRegistry& registry);

@@ -1,0 +1,9 @@
+// The kinds of the game's modal panels. Value 4 is unused.
+#pragma once
+
+#include "game/data/EnumTraits.h"
+
+#define CAPELINE_PANEL_TYPES(X, T) \
+  X(T, Settings, 0) X(T, LevelComplete, 1) X(T, SuperHeroProgression, 2) X(T, NoInternetPanel, 3) \
+  X(T, UpgradeVehicles, 5) X(T, LevelFail, 6)
+CAPELINE_ENUM(PanelType, CAPELINE_PANEL_TYPES)

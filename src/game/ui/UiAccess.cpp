@@ -1,0 +1,66 @@
+#include "game/ui/UiAccess.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiQuery.h"
+
+namespace UiAccess {
+
+namespace {
+// A control shrunk to nothing (a closed panel, an item not popped yet) cannot be tapped.
+bool Reachable(const Platform::Component& c) {
+  Platform::Vector3 s = c.transform().lossyScale();
+  return s.x != 0 && s.y != 0;
+}
+}  // namespace
+
+bool Press(std::string_view path) {
+  auto* button = Platform::UiQuery::Find<Platform::Button>(path);
+  return button && Reachable(*button) && button->Press();
+}
+
+bool Type(std::string_view path, std::string_view text) {
+  auto* field = Platform::UiQuery::Find<Platform::InputField>(path);
+  if (!field || !Reachable(*field) || !field->SetTextFromUser(text)) return false;
+  return field->EndEdit();
+}
+
+std::optional<std::string> ReadText(std::string_view path) {
+  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  if (!g) return std::nullopt;
+  if (auto* field = g->GetComponent<Platform::InputField>()) return field->text();
+  if (auto* text = g->GetComponent<Platform::Text>()) return text->text();
+  return std::nullopt;
+}
+
+std::optional<float> Fill(std::string_view path) {
+  auto* image = Platform::UiQuery::Find<Platform::Image>(path);
+  return image ? std::optional<float>(image->fillAmount()) : std::nullopt;
+}
+
+std::optional<std::string> Sprite(std::string_view path) {
+  auto* image = Platform::UiQuery::Find<Platform::Image>(path);
+  return image ? std::optional<std::string>(image->sprite()) : std::nullopt;
+}
+
+std::optional<Platform::Vector3> Scale(std::string_view path) {
+  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  return g ? std::optional<Platform::Vector3>(g->transform().localScale()) : std::nullopt;
+}
+
+bool Visible(std::string_view path) {
+  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  return g && g->activeInHierarchy();
+}
+
+bool Interactable(std::string_view path) {
+  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  if (!g) return false;
+  if (auto* button = g->GetComponent<Platform::Button>()) return button->IsInteractable();
+  if (auto* field = g->GetComponent<Platform::InputField>()) return field->IsInteractable();
+  return false;
+}
+
+}  // namespace UiAccess

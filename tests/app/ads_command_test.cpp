@@ -1,0 +1,53 @@
+// `capeline ads`: a headless advertising session on the offline services, with low-memory
+// warnings raised on the command line.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/EventJournal.h"
+#include "support/JsonLines.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using TestSupport::ProgramResult;
+
+class AdsCommandTest : public testing::Test {
+ protected:
+  ProgramResult Ads(std::vector<std::string> args) {
+    args.insert(args.begin(), {"ads", "--prefs", store()});
+    return TestSupport::RunProgram(CAPELINE_BINARY, args,
+                                   {{"HOME", (dir_ / "home").string()}, {"XDG_DATA_HOME", (dir_ / "data").string()}});
+  }
+  std::string store() const { return (dir_ / "run" / "prefs.sqlite").string(); }
+  std::vector<TestSupport::JsonLine> Lines(std::string_view service) const {
+    return TestSupport::ReadJsonLines(Sim::EventJournal::PathFor(dir_ / "run", service));
+  }
+
+  TestSupport::TempDir dirHolder_;
+  std::filesystem::path dir_ = dirHolder_.path();
+};
+
+TEST_F(AdsCommandTest, ARunStartsTheNetworksAndRaisedWarningsReachTheGuard) {
+  ProgramResult result = Ads({"--seconds", "8", "--low-memory-at", "4", "--low-memory-at", "5", "--low-memory-at", "6",
+                              "--low-memory-at", "6.5", "--low-memory-at", "7"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("first network started: yes"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("low-memory warnings: 5"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("second network started: no (or blocked)"), std::string::npos) << result.out;
+  int reports = 0;
+  for (const auto& line : Lines("game-analytics"))
+    if (line.value("name", std::string()) == "LowMemoryDetected") ++reports;
+  EXPECT_EQ(reports, 5);
+  EXPECT_EQ(TestSupport::Calls(Lines("web"), "get").size(), 2u) << "the offline location look-ups";
+}
+
+TEST_F(AdsCommandTest, AnOutOfRangeWarningTimeIsRefused) {
+  ProgramResult result = Ads({"--seconds", "1", "--low-memory-at", "-3"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_FALSE(result.err.empty());
+}
+
+}  // namespace

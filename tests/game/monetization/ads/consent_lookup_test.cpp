@@ -1,0 +1,141 @@
+// The consent flow's two web look-ups through the real HTTP client against a server on
+// 127.0.0.1 that answers normally, slowly (past the timeout), with garbage, or not at all.
+// Frames keep running while an answer is awaited, and none of them waits for the network.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/net/CurlHttpClient.h"
+#include "support/AdsRun.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kTimeout = 0.5;
+
+class LocationServer {
+ public:
+  LocationServer() {
+    server_.Get("/ip", [](const httplib::Request&, httplib::Response& res) { res.set_content("203.0.113.9\n", "text/plain"); });
+    server_.Get("/ip-with-bad-location", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("198.51.100.7", "text/plain");
+    });
+    server_.Get("/ip-with-slow-location", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("192.0.2.1", "text/plain");
+    });
+    server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string("\x01\x02<html>\xff</html>", 16), "text/html");
+    });
+    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      Hold();
+      res.set_content("203.0.113.9", "text/plain");
+    });
+    server_.Get("/json/203.0.113.9", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":"success","country":"Portugal","countryCode":"PT"})", "application/json");
+    });
+    server_.Get("/json/198.51.100.7", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("}{ not json at all", "application/json");
+    });
+    server_.Get("/json/192.0.2.1", [this](const httplib::Request&, httplib::Response& res) {
+      Hold();
+      res.set_content(R"({"country":"Portugal","countryCode":"PT"})", "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LocationServer() {
+    released_ = true;
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  // Answers only when the test ends, long after the client's timeout.
+  void Hold() {
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (!released_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  httplib::Server server_;
+  int port_ = 0;
+  std::atomic<bool> released_{false};
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int ClosedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
+struct ConsentLookUpTest : TestSupport::AdsRun {
+  ConsentLookUpTest() {
+    Platform::HttpClient::SetCurrent(&curl);
+    ads.showConsentMsg = true;
+  }
+  // Runs frames (with a short sleep between them, as a real frame rate would) until `done`
+  // or a wall-clock guard; returns the longest single frame.
+  Clock::duration RunUntilWall(const std::function<bool()>& done) {
+    Clock::duration longest{};
+    auto guard = Clock::now() + std::chrono::seconds(15);
+    while (!done() && Clock::now() < guard) {
+      auto before = Clock::now();
+      driver->Step();
+      longest = std::max(longest, Clock::now() - before);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(done()) << "the look-up never ended";
+    return longest;
+  }
+
+  Platform::CurlHttpClient curl;
+  LocationServer server;
+};
+
+TEST_F(ConsentLookUpTest, EveryKindOfAnswerEndsWithinTheTimeoutAndNoFrameWaitsForIt) {
+  struct Case {
+    const char* what;
+    std::string ipUrl;
+    const char* expected;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"normal answers", server.Url("/ip"), "Player is not in EEU region.", true},
+      {"slow address", server.Url("/slow"), "Error getting player IP: timed out", false},
+      {"slow location", server.Url("/ip-with-slow-location"), "Error getting location info: timed out", false},
+      {"garbage address", server.Url("/garbage"), "Error getting player IP: the answer is not an IP address", false},
+      {"garbage location", server.Url("/ip-with-bad-location"),
+       "Error getting location info: the answer is not a JSON object", false},
+      {"nobody listens", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ip", "Error getting player IP: ", false},
+  };
+  for (const Case& c : cases) {
+    store.DeleteAll();
+    Launch();
+    admob().apiUrl = c.ipUrl;
+    admob().locationServiceUrl = server.Url();
+    admob().webRequestTimeout = kTimeout;
+    auto longest = RunUntilWall([&] { return log.Contains(c.expected); });
+    EXPECT_LT(longest, std::chrono::duration<double>(kTimeout / 2))
+        << c.what << ": one frame took " << std::chrono::duration<double>(longest).count() << " s";
+    RunUntilWall([&] { return !c.starts || admob().isInitialized; });
+    EXPECT_EQ(admob().isInitialized, c.starts) << c.what;
+    EXPECT_EQ(store.GetInt("IsNotEuorup", 0), c.starts ? 1 : 0) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The race HUD: the shuffle lock, the first form, taps, the forced-form lock, the Superman
+// power-up and the death lock.
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "game/ui/UiAccess.h"
+#include "platform/ui/UiQuery.h"
+
+namespace {
+
+using AddOns::Prefs;
+using Tests::UiScene;
+
+SuperHeroType Form(UiScene& scene) { return scene.player->_currentSuperHeroType; }
+
+// A race on level index `level`, started from the menu's play button.
+void Play(UiScene& scene, int level) {
+  Prefs::SetCurrentLevelIndexPlaying(level);
+  scene.Build();
+  scene.SkipSplash();
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+}
+
+double ShuffleSeconds(const UiScene& scene) {
+  return scene.ui->gameplayPanelHelper->numberOfIterations * scene.ui->gameplayPanelHelper->timer;
+}
+
+TEST(Hud, TapsAreLockedDuringTheShuffleAndTheFirstFormStartsAfterIt) {
+  UiScene scene;
+  Play(scene, 2);
+  EXPECT_FALSE(UiAccess::Interactable("ui/gameplayPanel/button[1]"));
+  EXPECT_FALSE(UiAccess::Press("ui/gameplayPanel/button[1]"));
+  EXPECT_FALSE(scene.player->isInitialized);
+  auto marker = Platform::UiQuery::Find<Platform::RectTransform>("ui/gameplayPanel/progressBar/player");
+  EXPECT_NEAR(marker->anchoredPosition().x, -220, 1e-3);  // at the start line
+  scene.Run(ShuffleSeconds(scene) + 0.1);
+  EXPECT_TRUE(scene.player->isInitialized);
+  EXPECT_TRUE(UiAccess::Interactable("ui/gameplayPanel/button[1]"));
+  EXPECT_EQ(scene.ui->gameplayPanelHelper->_prevButton, 0);  // Boy selected
+  EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[0]/icon"), "BoyButton");
+  EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[2]/icon"), "IronmanButton");
+  EXPECT_EQ(scene.ads.audioStarts, 1);
+  ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[1]"));
+  EXPECT_EQ(Form(scene), SuperHeroType::Spiderman);
+  EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[1]"), "HeroButtonSelected");
+  EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[0]"), "HeroButton");
+  scene.Run(0.3);
+  EXPECT_NEAR(UiAccess::Scale("ui/gameplayPanel/button[1]")->x, 1.1f, 1e-4);
+}
+
+TEST(Hud, TwoFormsHideTheThirdButton) {
+  UiScene scene;
+  Play(scene, 1);
+  scene.Run(ShuffleSeconds(scene) + 0.1);
+  EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel/button[2]"));
+  EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel/button[1]"));
+}
+
+TEST(Hud, StartWithFlashWithoutFlashInTheLevelSelectsNothing) {
+  UiScene scene;
+  Prefs::SetABTest_Start_With_Flash(true);
+  Play(scene, 2);
+  scene.Run(ShuffleSeconds(scene) + 0.1);
+  EXPECT_EQ(scene.ui->gameplayPanelHelper->_prevButton, -1);
+  EXPECT_EQ(scene.player->currentSuperHeroType.Get(),
+            scene.player->superHeroes[static_cast<std::size_t>(SuperHeroType::Flash)].Get());
+}
+
+TEST(Hud, SupermanButtonShowsOneAndAHalfSecondsAfterTheShuffleFromLevelThree) {
+  struct Case {
+    int userLev, previous;
+    bool shown;
+  } cases[] = {{2, 2, false}, {3, 0, true}, {1, 3, true}};
+  for (const Case& c : cases) {
+    UiScene scene;
+    Prefs::SetUserLev(c.userLev);
+    Prefs::SetPreviousLevelIndexCompleted(c.previous);
+    Play(scene, 2);
+    scene.Run(ShuffleSeconds(scene) + 0.05);
+    scene.Run(1.3);
+    EXPECT_FALSE(UiAccess::Visible("ui/supermanButton")) << c.userLev;
+    scene.Run(0.5);
+    EXPECT_EQ(UiAccess::Visible("ui/supermanButton"), c.shown) << c.userLev;
+  }
+}
+
+TEST(Hud, ForgivingModeRefusesOtherFormsWhileASegmentDemandsOneAndWarnsForAFewTenths) {
+  UiScene scene;
+  Prefs::SetABTest_LevelFail_Forgiving(true);
+  Play(scene, 2);
+  scene.Run(ShuffleSeconds(scene) + 0.1);
+  auto& hud = *scene.ui->gameplayPanelHelper;
+  hud.bestSuperHero = SuperHeroType::Ironman;
+  hud.canChangeSuperHero = false;
+  ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[1]"));
+  EXPECT_EQ(Form(scene), SuperHeroType::Boy);
+  EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel/warning"));
+  scene.Run(0.4);
+  EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel/warning"));
+  scene.Run(0.1);
+  EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel/warning"));
+  ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[2]"));
+  EXPECT_EQ(Form(scene), SuperHeroType::Ironman);
+}
+
+TEST(Hud, SupermanLocksTheRowAndGivesBackTheFormChosenBefore) {
+  UiScene scene;
+  Prefs::SetUserLev(3);
+  Play(scene, 2);
+  scene.Run(ShuffleSeconds(scene) + 2);
+  ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[2]"));
+  scene.ads.grant = false;
+  ASSERT_TRUE(UiAccess::Press("ui/supermanButton/button"));
+  scene.Run(0.5);
+  EXPECT_EQ(Form(scene), SuperHeroType::Ironman);  // refused: nothing granted
+  EXPECT_TRUE(UiAccess::Visible("ui/supermanButton"));
+  scene.ads.grant = true;
+  ASSERT_TRUE(UiAccess::Press("ui/supermanButton/button"));
+  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::SupermanPowerUp);
+  scene.Run(0.2);
+  EXPECT_EQ(Form(scene), SuperHeroType::Ironman);  // granted 0.25 s after the reward
+  scene.Run(0.1);
+  EXPECT_EQ(Form(scene), SuperHeroType::Superman);
+  EXPECT_EQ(scene.ui->itemUsed, "Superman");
+  EXPECT_FALSE(UiAccess::Visible("ui/supermanButton"));
+  EXPECT_TRUE(UiAccess::Visible("ui/supermanTimer"));
+  EXPECT_EQ(UiAccess::Fill("ui/supermanTimer/fill"), 1.0f);
+  EXPECT_FALSE(UiAccess::Interactable("ui/gameplayPanel/button[0]"));
+  // Superman's end restores the button chosen before.
+  scene.ui->gameplayPanelHelper->UpdateSuperHero(scene.ui->gameplayPanelHelper->beforeSupermanSuperHeroIndex);
+  EXPECT_EQ(Form(scene), SuperHeroType::Ironman);
+  EXPECT_TRUE(UiAccess::Interactable("ui/gameplayPanel/button[0]"));
+}
+
+TEST(Hud, AfterTheDeathNeitherHeroButtonsNorSupermanReact) {
+  UiScene scene;
+  Prefs::SetUserLev(3);
+  Play(scene, 2);
+  scene.Run(ShuffleSeconds(scene) + 2);
+  scene.ui->TurnOffInteraction();
+  EXPECT_FALSE(UiAccess::Press("ui/gameplayPanel/button[1]"));
+  EXPECT_FALSE(UiAccess::Press("ui/supermanButton/button"));
+  scene.level->currentLevelState = LevelState::Failed;
+  scene.ui->gameplayPanelHelper->UpdateSuperHero(1);
+  scene.ui->EquipSupermanAfterWatchingAd();
+  EXPECT_EQ(Form(scene), SuperHeroType::Boy);
+  EXPECT_TRUE(scene.ads.rewarded.empty());
+}
+
+TEST(Hud, BlinkShowsForAboutOneSecond) {
+  UiScene scene;
+  scene.Build();
+  scene.ui->CallBlinkEffect();
+  EXPECT_TRUE(UiAccess::Visible("ui/blink"));
+  scene.Run(1.0);
+  EXPECT_TRUE(UiAccess::Visible("ui/blink"));
+  scene.Run(0.2);
+  EXPECT_FALSE(UiAccess::Visible("ui/blink"));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The skins shop: stored skin records, preview, purchase, equip, free cash and badges.
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "game/ui/ShopHandler.h"
+#include "game/ui/UiAccess.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/UiQuery.h"
+
+namespace {
+
+using AddOns::Prefs;
+using Tests::UiScene;
+
+std::string Record(SuperHeroType type) {
+  return Platform::PreferenceStore::Current().GetString(Prefs::SkinRecordKey(type));
+}
+
+// The menu of a player past level 2 with `cash`, and the shop opened from it.
+ShopHandler& OpenShop(UiScene& scene, int cash) {
+  Prefs::SetUserLev(3);
+  Prefs::SetCurrentLevelIndexPlaying(1);
+  Prefs::SetUserCash(cash);
+  scene.Build();
+  scene.SkipSplash();
+  EXPECT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
+  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel"));
+  return *Platform::UiQuery::Find<ShopHandler>("ui/shopPanel");
+}
+
+TEST(Shop, AFirstStartStoresTheSkinRecords) {
+  UiScene scene;
+  scene.Build();
+  EXPECT_EQ(Record(SuperHeroType::Spiderman), "2,-1,-1,-1,-1,-1");
+  EXPECT_EQ(Record(SuperHeroType::Hulk), "2,-1,-1,-1,-1,-1");
+  EXPECT_EQ(Record(SuperHeroType::Boy), "-1,-1,-1,-1,-1,-1");
+  EXPECT_EQ(Record(SuperHeroType::Antman), "-1,-1,-1,-1,-1,-1");
+  const SuperHeroShop* hulk = scene.gameManager->superHeroesShopData.GetSuperHeroShop(SuperHeroType::Hulk);
+  ASSERT_TRUE(hulk && hulk->superHeroShopStats.size() == 6);
+  EXPECT_TRUE(hulk->superHeroShopStats[0].isUnlocked);
+  EXPECT_FALSE(hulk->superHeroShopStats[3].isUnlocked);
+}
+
+TEST(Shop, BuyingASkinPaysWearsItAndSelectingAnotherOwnedSkinWearsThatOne) {
+  UiScene scene;
+  OpenShop(scene, 5000);
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[5]"));  // Hulk
+  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/heroTab[5]"), "ShopTabSelected");
+  EXPECT_NEAR(UiAccess::Scale("ui/shopPanel/heroTab[5]")->x, 1.2f, 1e-5);
+  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/heroTab[0]"), "ShopTab");
+  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/skinButton[3]"), "HulkSkin3");
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/priceText"), "3200");
+  EXPECT_EQ(Record(SuperHeroType::Hulk), "2,-1,-1,-1,-1,-1");  // previewing changes nothing
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  EXPECT_EQ(Prefs::UserCash(), 1800);
+  EXPECT_EQ(Record(SuperHeroType::Hulk), "1,-1,-1,2,-1,-1");
+  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/cashText"), "1800");
+  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "1800");
+  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel/equippedButton"));
+  EXPECT_FALSE(UiAccess::Visible("ui/shopPanel/purchaseButton"));
+  EXPECT_TRUE(Platform::UiQuery::Find<Platform::Text>("ui/shopPanel/priceText")->HasStyle(Platform::FontStyles::Strikethrough));
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[0]"));
+  EXPECT_EQ(Record(SuperHeroType::Hulk), "2,-1,-1,1,-1,-1");
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  EXPECT_EQ(Record(SuperHeroType::Hulk), "1,-1,-1,2,-1,-1");
+  EXPECT_EQ(Prefs::UserCash(), 1800);  // owned: no second payment
+}
+
+TEST(Shop, ALockedSkinBeyondTheBalanceCannotBeBought) {
+  UiScene scene;
+  ShopHandler& shop = OpenShop(scene, 1000);
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[5]"));
+  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/priceText"), "6900");
+  EXPECT_TRUE(Platform::UiQuery::Find<Platform::Text>("ui/shopPanel/priceText")->HasStyle(Platform::FontStyles::Bold));
+  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel/purchaseButton"));
+  EXPECT_FALSE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  shop.PurchaseSkin();
+  EXPECT_EQ(Prefs::UserCash(), 1000);
+  EXPECT_EQ(Record(SuperHeroType::Spiderman), "2,-1,-1,-1,-1,-1");
+}
+
+TEST(Shop, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
+  UiScene scene;
+  OpenShop(scene, 500);
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[1]"));
+  EXPECT_FALSE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
+  scene.ads.grant = false;
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  EXPECT_EQ(Prefs::UserCash(), 500);
+  scene.ads.grant = true;
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::FreeCash);
+  EXPECT_EQ(Prefs::UserCash(), 1700);
+  EXPECT_TRUE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
+}
+
+TEST(Shop, BadgesShowWhenALockedSkinIsAffordable) {
+  struct Case {
+    int cash;
+    bool shown;
+  } cases[] = {{1600, true}, {1599, false}};
+  for (const Case& c : cases) {
+    UiScene scene;
+    Prefs::SetUserLev(3);
+    Prefs::SetUserCash(c.cash);
+    scene.Build();
+    scene.SkipSplash();
+    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/shopButton/badge"), c.shown) << c.cash;
+    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
+    EXPECT_EQ(UiAccess::Visible("ui/shopPanel/heroTab[0]/badge"), c.shown) << c.cash;
+  }
+  // Skins 1 and 2 owned: skin 3 needs 3200; skin 5 needs 6900.
+  Platform::MemoryPreferenceStore store;
+  Platform::PreferenceStore::SetCurrent(&store);
+  Prefs::SetSkinRecord(SuperHeroType::Flash, {2, 1, 1, -1, -1, -1});
+  EXPECT_FALSE(ShopHandler::CheckForShopButtonAnimation(SuperHeroType::Flash, 3199));
+  EXPECT_TRUE(ShopHandler::CheckForShopButtonAnimation(SuperHeroType::Flash, 3200));
+  Prefs::SetSkinRecord(SuperHeroType::Flash, {2, 1, 1, 1, 1, -1});
+  EXPECT_FALSE(ShopHandler::CheckForShopButtonAnimation(SuperHeroType::Flash, 6899));
+  EXPECT_TRUE(ShopHandler::CheckForShopButtonAnimation(SuperHeroType::Flash, 6900));
+  Prefs::SetSkinRecord(SuperHeroType::Flash, {2, 1, 1, 1, 1, 1});
+  EXPECT_FALSE(ShopHandler::CheckForShopButtonAnimation(SuperHeroType::Flash, 100000));
+  Platform::PreferenceStore::SetCurrent(nullptr);
+}
+
+TEST(Shop, PreviewShowsTheSkinsModelAndClosingRemovesTheTurntable) {
+  // Spiderman's skins: four models, as a skins prefab holds them.
+  Platform::Prefab skins("SpidermanSkinsForTest", [](Platform::GameObject& root) {
+    auto* container = root.AddComponent<SkinsContainer>();
+    for (int m = 0; m < 4; ++m) {
+      Platform::GameObject* model = Platform::GameObject::Create("model" + std::to_string(m), &root.transform());
+      SkinType skin;
+      skin.skinModel = model;
+      container->skins.push_back(skin);
+    }
+  });
+  UiScene scene;
+  Prefs::SetUserLev(3);
+  Prefs::SetUserCash(0);
+  scene.Build();
+  scene.SkipSplash();
+  for (SuperHeroShop& s : scene.gameManager->superHeroesShopData.superHeroesShops)
+    if (s.superHeroType == SuperHeroType::Spiderman) s.skinsContainer = &skins;
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
+  ShopHandler& shop = *Platform::UiQuery::Find<ShopHandler>("ui/shopPanel");
+  ASSERT_EQ(shop.skinsContainers.size(), 1u);
+  auto shown = [&] {
+    std::vector<int> active;
+    for (int m = 0; m < 4; ++m)
+      if (shop.skinsContainers[0]->skins[static_cast<std::size_t>(m)].skinModel->activeSelf()) active.push_back(m);
+    return active;
+  };
+  EXPECT_EQ(shown(), std::vector<int>{0});
+  for (auto [skin, model] : {std::pair{2, 0}, {3, 1}, {5, 3}}) {
+    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]"));
+    EXPECT_EQ(shown(), std::vector<int>{model}) << skin;
+  }
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/closeButton"));
+  scene.driver.Step();
+  EXPECT_TRUE(shop.skinsContainers.empty());
+  EXPECT_EQ(Platform::UiQuery::Find("ui/shopPanel/turntable")->transform().childCount(), 0);
+  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The main UI flow: start-up, texts, settings, the player name, the race start, the reward
+// claims and the quit reward.
+#include <gtest/gtest.h>
+
+#include "UiScene.h"
+#include "game/ui/ArrowMultiplier.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/SimplePanelManager.h"
+#include "game/ui/UiAccess.h"
+#include "platform/core/Time.h"
+#include "platform/services/Services.h"
+
+namespace {
+
+using AddOns::Prefs;
+using Tests::UiScene;
+
+TEST(UiFlow, SplashShowsOnlyInTheFirstFourSecondsOfTheApplication) {
+  UiScene early;
+  early.Build();
+  EXPECT_TRUE(early.ui->DisplayingSplashScreen);
+  EXPECT_TRUE(UiAccess::Visible("ui/splashScreen"));
+  early.ui->SplashScreenEnded();
+  EXPECT_FALSE(early.ui->DisplayingSplashScreen);
+  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+
+  UiScene late;
+  late.driver.RunSeconds(4.5);
+  late.Build();
+  EXPECT_FALSE(late.ui->DisplayingSplashScreen);
+  late.Run(0.1);
+  EXPECT_FALSE(UiAccess::Visible("ui/splashScreen"));
+  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+}
+
+TEST(UiFlow, TextsShowLevelCashAndVersion) {
+  UiScene scene;
+  Prefs::SetUserCash(1234);
+  Prefs::SetUserLev(7);
+  scene.Build();
+  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "1234");
+  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/levelText"), "关卡 7");
+  EXPECT_EQ(UiAccess::ReadText("ui/gameplayPanel/levelText"), "关卡 7");
+  EXPECT_EQ(UiAccess::ReadText("ui/testingGameplayPanel/levelText"), "关卡 7");
+  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/versionText")->rfind("Version: ", 0), 0u);
+  scene.ui->AddAndUpdateCash(66);
+  EXPECT_EQ(Prefs::UserCash(), 1300);
+  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/cashText"), "1300");
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/cashText"), "1300");
+}
+
+TEST(UiFlow, ShopAndUpgradeAreaAreHiddenUntilPastLevelTwo) {
+  struct Case {
+    int userLev, previous;
+    bool shown;
+  } cases[] = {{1, 0, false}, {2, 2, false}, {3, 0, true}, {1, 3, true}};
+  for (const Case& c : cases) {
+    UiScene scene;
+    Prefs::SetUserLev(c.userLev);
+    Prefs::SetPreviousLevelIndexCompleted(c.previous);
+    Prefs::SetCurrentLevelIndexPlaying(1);
+    Prefs::SetHeroLevel(SuperHeroType::Spiderman, 0);
+    scene.Build();
+    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/shopButton"), c.shown) << c.userLev << "/" << c.previous;
+    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/upgradeVehicles"), c.shown) << c.userLev << "/" << c.previous;
+  }
+}
+
+TEST(UiFlow, SettingsSwitchesKeepTheirStoredValuesAcrossLoads) {
+  UiScene scene;
+  Prefs::SetSoundsToggle(false);
+  Prefs::SetMusicToggle(true);
+  Prefs::SetHapticsToggle(false);
+  for (int load = 0; load < 3; ++load) {
+    scene.Build();
+    EXPECT_FALSE(Prefs::SoundsToggle());
+    EXPECT_TRUE(Prefs::MusicToggle());
+    EXPECT_FALSE(Prefs::HapticsToggle());
+    EXPECT_FALSE(scene.ui->SoundAllowed);
+    EXPECT_FALSE(scene.ui->HapticsAllowed);
+    EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOff");
+    EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/musicToggle"), "ToggleOn");
+  }
+  scene.SkipSplash();
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+  scene.Run(2.5);
+  ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/soundToggle"));
+  EXPECT_TRUE(Prefs::SoundsToggle());
+  EXPECT_TRUE(scene.ui->SoundAllowed);
+  EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOn");
+}
+
+TEST(UiFlow, PlayerNameIsCutToNineCharactersNeverInsideACharacter) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"ABCDEFGHIJKL", "ABCDEFGHI"},
+      {"名前名前名前名前名前名前", "名前名前名前名前名"},
+      {"😀😀😀😀😀😀😀😀😀😀", "😀😀😀😀😀😀😀😀😀"},
+      {"Zoë", "Zoë"},
+  };
+  for (const Case& c : cases) {
+    UiScene scene;
+    scene.Build();
+    scene.SkipSplash();
+    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+    scene.Run(2.5);  // the close button pops in last
+    ASSERT_TRUE(UiAccess::Type("ui/settingsPanel/frame/nameField", c.typed));
+    ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/closeButton"));
+    EXPECT_EQ(Prefs::PlayerName(), c.stored);
+    EXPECT_EQ(UiAccess::ReadText("ui/settingsPanel/frame/nameField"), c.stored);
+  }
+}
+
+TEST(UiFlow, AnEmptyNameFieldOrTheSplashLeavesTheStoredNameAlone) {
+  UiScene scene;
+  Prefs::SetPlayerName("Kept");
+  scene.Build();
+  EXPECT_EQ(UiAccess::ReadText("ui/settingsPanel/frame/nameField/placeholder"), "Kept");
+  scene.ui->playerNameText->SetText("During");
+  scene.ui->UpdatePlayerName();  // still in the splash
+  EXPECT_EQ(Prefs::PlayerName(), "Kept");
+  scene.SkipSplash();
+  scene.ui->playerNameText->SetText("");
+  scene.ui->UpdatePlayerName();
+  EXPECT_EQ(Prefs::PlayerName(), "Kept");
+}
+
+TEST(UiFlow, PlayUsesTheNormalHudUpToThreeFormsAndTheWideOneFromFour) {
+  struct Case {
+    int level;
+    const char* panel;
+    int buttonsShown;
+  } cases[] = {{1, "ui/gameplayPanel", 2}, {2, "ui/gameplayPanel", 3}, {3, "ui/testingGameplayPanel", 4}};
+  for (const Case& c : cases) {
+    UiScene scene;
+    scene.levels[2] = Tests::MakeLevel({SuperHeroType::Boy, SuperHeroType::Spiderman, SuperHeroType::Ironman});
+    scene.levels[3] = Tests::MakeLevel(
+        {SuperHeroType::Boy, SuperHeroType::Spiderman, SuperHeroType::Ironman, SuperHeroType::Aquaman});
+    Prefs::SetCurrentLevelIndexPlaying(c.level);
+    scene.Build();
+    scene.SkipSplash();
+    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+    EXPECT_FALSE(UiAccess::Visible("ui/mainPanel"));
+    EXPECT_TRUE(UiAccess::Visible(c.panel)) << c.level;
+    EXPECT_EQ(scene.level->currentLevelState, LevelState::InPlay);
+    scene.Run(2);
+    int shown = 0;
+    for (int i = 0; i < 5; ++i) {
+      std::string path = std::string(c.panel) + "/button[" + std::to_string(i) + "]/icon";
+      if (UiAccess::Visible(path) && !UiAccess::Sprite(path)->empty()) ++shown;
+    }
+    EXPECT_EQ(shown, c.buttonsShown) << c.level;
+  }
+}
+
+// A won race: the level-complete panel open with its arrow sweeping.
+void OpenLevelComplete(UiScene& scene) {
+  scene.Build();
+  scene.SkipSplash();
+  scene.level->currentLevelState = LevelState::Passed;
+  scene.ui->OnLevelCompleted();
+  scene.Run(2.5);  // every item has popped in
+}
+
+void PutArrowAt(UiScene& scene, float x) {
+  auto* arrow = scene.ui->levelCompletePanelManager->arrowMultiplier.Get();
+  arrow->sequence.Pause();
+  Platform::Vector3 p = arrow->arrowRectTransform->transform().localPosition();
+  p.x = x;
+  arrow->arrowRectTransform->transform().SetLocalPosition(p);
+  scene.driver.Step();
+}
+
+TEST(UiFlow, ClaimingWithTheAdUnderTimesThreePays600) {
+  UiScene scene;
+  Prefs::SetUserCash(100);
+  OpenLevelComplete(scene);
+  PutArrowAt(scene, 100);
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "600");
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(Prefs::UserCash(), 700);
+  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::CashMultiplier);
+  EXPECT_TRUE(scene.ui->stopArrowMovement);
+  int loads = scene.loads;
+  ASSERT_TRUE(scene.RunUntil([&] { return scene.loads > loads; }, 5));
+  EXPECT_EQ(Prefs::UserCash(), 700);
+}
+
+TEST(UiFlow, DecliningPays200AndQuittingUnclaimedPays150) {
+  {
+    UiScene scene;
+    Prefs::SetInterCallCount(1);
+    OpenLevelComplete(scene);
+    ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+    EXPECT_EQ(Prefs::UserCash(), 200);
+    ASSERT_EQ(scene.ads.interstitials.size(), 1u);  // one level played since the last one
+    EXPECT_EQ(scene.ads.interstitials[0], ScreenAds::AdCallLocation::LevelCompleted);
+    UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
+    UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
+    EXPECT_EQ(Prefs::UserCash(), 200);  // one payment per load
+  }
+  {
+    UiScene scene;
+    OpenLevelComplete(scene);
+    scene.ui->ClaimReward(false);
+    EXPECT_EQ(Prefs::UserCash(), 200);
+  }
+  {
+    UiScene scene;
+    OpenLevelComplete(scene);
+    scene.engine.Quit();
+    EXPECT_EQ(Prefs::UserCash(), 150);
+  }
+  {
+    UiScene scene;
+    OpenLevelComplete(scene);
+    scene.ui->ClaimReward(false);
+    scene.engine.Quit();
+    EXPECT_EQ(Prefs::UserCash(), 200);  // claimed: no quit reward on top
+  }
+}
+
+TEST(UiFlow, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgain) {
+  UiScene scene;
+  scene.ads.answerLater = true;
+  OpenLevelComplete(scene);
+  PutArrowAt(scene, 0);
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  scene.Run(0.5);
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // frozen while the ad plays
+  scene.ads.Answer(false);
+  EXPECT_EQ(Prefs::UserCash(), 0);
+  EXPECT_FALSE(scene.ui->stopArrowMovement);
+  scene.Run(0.2);
+  float x = scene.ui->levelCompletePanelManager->arrowMultiplier->arrowRectTransform->transform().localPosition().x;
+  EXPECT_GT(x, 300);  // back near the start of the sweep
+  scene.ads.answerLater = false;
+  PutArrowAt(scene, -300);
+  scene.ads.answerLater = false;
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(Prefs::UserCash(), 400);
+}
+
+TEST(UiFlow, InterstitialTriggersFollowTheLevelCountAndTheGap) {
+  UiScene scene;
+  scene.Build();
+  Prefs::SetAB_InterstitialAdAfterLevelCount(2);
+  Prefs::SetInterCallCount(1);
+  scene.ui->ShowInterstitial();
+  EXPECT_TRUE(scene.ads.interstitials.empty());
+  Prefs::SetInterCallCount(2);
+  scene.ads.gapOver = false;
+  scene.ui->ShowInterstitialOnLevelComplete();
+  EXPECT_TRUE(scene.ads.interstitials.empty());
+  scene.ads.gapOver = true;
+  scene.ui->ShowInterstitialOnLevelComplete();
+  ASSERT_EQ(scene.ads.interstitials.size(), 1u);
+  EXPECT_EQ(scene.ads.interstitials[0], ScreenAds::AdCallLocation::LevelCompleted);
+  EXPECT_EQ(Prefs::InterCallCount(), 0);
+  Prefs::SetInterCallCount(3);
+  scene.ui->ShowInterstitialOnLevelFail();
+  EXPECT_EQ(scene.ads.interstitials.size(), 1u);
+  EXPECT_EQ(Prefs::InterCallCount(), 0);
+  scene.ui->InterstitialAdGap(40);
+  EXPECT_EQ(scene.ads.gapSeconds, 40);
+}
+
+TEST(UiFlow, SceneUtilitiesMoveTheStoredProgress) {
+  UiScene scene;
+  scene.Build();
+  Prefs::SetCurrentLevelIndexPlaying(2);
+  Prefs::SetUserLev(2);
+  scene.ui->NextLevel();
+  scene.driver.Step();
+  EXPECT_EQ(Prefs::PreviousLevelIndexCompleted(), 2);
+  EXPECT_EQ(Prefs::UserLev(), 3);
+  EXPECT_EQ(scene.loads, 2);
+  Prefs::SetPreviousLevelIndexCompleted(0);  // so that the rebuild keeps the index
+  Prefs::SetCurrentLevelIndexPlaying(2);
+  scene.ui->PreviousLevel();
+  EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 2);
+  Prefs::SetCurrentLevelIndexPlaying(3);
+  scene.ui->PreviousLevel();
+  EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 2);
+  scene.ui->AddCash();
+  EXPECT_EQ(Prefs::UserCash(), 10000);
+}
+
+TEST(UiFlow, NoConnectionPanelOnlyUnderTheExperiment) {
+  struct Offline : Platform::Connectivity {
+    bool online = false;
+    bool IsInternetReachable() override { return online; }
+  } network;
+  Platform::Services::Set<Platform::Connectivity>(&network);
+  {
+    UiScene scene;
+    scene.Build();
+    scene.SkipSplash();
+    scene.Run(12);
+    EXPECT_FALSE(scene.ui->noInternetPanel->isActive);
+  }
+  {
+    UiScene scene;
+    Prefs::SetABTest_ShowNoInternetPanel(true);
+    scene.Build();
+    scene.SkipSplash();
+    scene.Run(6);
+    EXPECT_TRUE(scene.ui->noInternetPanel->isActive);
+    scene.Run(1.5);
+    EXPECT_EQ(Platform::Time::timeScale(), 0);  // paused after its delay
+    network.online = true;
+    scene.Run(6);
+    EXPECT_FALSE(scene.ui->noInternetPanel->isActive);
+    EXPECT_EQ(Platform::Time::timeScale(), 1);
+  }
+  Platform::Services::Set<Platform::Connectivity>(nullptr);
+}
+
+}  // namespace
