@@ -1,5 +1,5 @@
-// AquamanController: the Aquaman form. Rides a dolphin in water and fights with a trident,
-// shown only while the blow plays.
+// AquamanController: the Aquaman form. Rides a dolphin in water, the rig lowered onto its
+// back while it swims, and fights with a trident shown only while the blow plays.
 #pragma once
 
 #include <string_view>
@@ -16,6 +16,10 @@ class AquamanController : public SuperHero {
   static constexpr float kReactionDelay = 1.37f;
   static constexpr std::string_view kReactionTrigger = "aquamanHitTriggerHenchman";
   static constexpr float kRaisedRigY = 0;
+  static constexpr float kLoweredRigY = -1.635f;
+  static constexpr float kDolphinStartY = -5;
+  static constexpr float kDolphinSwimY = -1.5f;
+  static constexpr std::string_view kSwimmingTrigger = "swimmingTrigger";
 
   Platform::Ref<Platform::GameObject> aquamanDolphin;  // the mount
   Platform::Ref<Platform::GameObject> aquamanTrident;
@@ -27,11 +31,16 @@ class AquamanController : public SuperHero {
   void Reflect(Platform::FieldReader& f) override;
 
  protected:
+  void CancelSwim() override;
+  void Swiming() override;
+  void Swim() override;
   void PlayerDeath() override {}
 
  private:
   void ShowMount(bool dolphin, bool trident);
+  void SetRigY(float y);
   Platform::Routine DelayHit(float delay);
+  Platform::Routine DolphinMoveRoutine();
 };
 
 }  // namespace TX::Structure

@@ -1,23 +1,31 @@
 #include "game/racers/RacerComponents.h"
 
 #include "game/racers/AntmanController.h"
+#include "game/racers/AquaManRidingBehaviour.h"
 #include "game/racers/AquamanController.h"
 #include "game/racers/BatmanController.h"
 #include "game/racers/BoyController.h"
 #include "game/racers/CapAmericaController.h"
+#include "game/racers/CharacterIdleHandler.h"
 #include "game/racers/EnemyAIManager.h"
 #include "game/racers/FlashController.h"
 #include "game/racers/GreenLanternController.h"
 #include "game/racers/HulkController.h"
 #include "game/racers/IcemanController.h"
 #include "game/racers/IronmanController.h"
+#include "game/racers/IronmanHitBehaviour.h"
+#include "game/racers/LadderClimbBehaviour.h"
+#include "game/racers/MeshTrail.h"
 #include "game/racers/PlayerOnLaddersMove.h"
 #include "game/racers/RagdollHandler.h"
+#include "game/racers/SetIk.h"
 #include "game/racers/SpidermanController.h"
 #include "game/racers/SuperHeroController.h"
+#include "game/racers/SuperHeroesStateMachineBehaviour.h"
 #include "game/racers/SupermanController.h"
 #include "game/racers/TornadomanController.h"
 #include "game/racers/WolverineController.h"
+#include "platform/animation/AnimatorStateHandler.h"
 #include "platform/content/ComponentRegistry.h"
 
 void RegisterRacerComponents(Platform::ComponentRegistry& registry) {
@@ -40,4 +48,13 @@ void RegisterRacerComponents(Platform::ComponentRegistry& registry) {
   registry.Register<GreenLanternController>("GreenLanternController");
   registry.Register<TornadomanController>("TornadomanController");
   registry.Register<AntmanController>("AntmanController");
+  registry.Register<MeshTrail>("MeshTrail");
+  registry.Register<CharacterIdleHandler>("CharacterIdleHandler");
+  registry.Register<SetIk>("SetIk");
+
+  auto& handlers = Platform::AnimatorStateHandlerRegistry::Instance();
+  handlers.Register<SuperHeroesStateMachineBehaviour>("SuperHeroesStateMachineBehaviour");
+  handlers.Register<AquaManRidingBehaviour>("AquaManRidingBehaviour");
+  handlers.Register<LadderClimbBehaviour>("LadderClimbBehaviour");
+  handlers.Register<IronmanHitBehaviour>("IronmanHitBehaviour");
 }

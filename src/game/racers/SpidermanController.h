@@ -1,5 +1,6 @@
-// SpidermanController: the Spiderman form. Climbs walls and fights with web lines: it holds
-// the enemy with two lines from its hands while the attack plays.
+// SpidermanController: the Spiderman form. Climbs walls (a "WallClimb" trigger on a crawling
+// segment starts one climb) and fights with web lines: it holds the enemy with two lines
+// from its hands while the attack plays.
 #pragma once
 
 #include <string_view>
@@ -17,24 +18,37 @@ class SpidermanController : public SuperHero {
   static constexpr float kReactionDelay = 1.27f;
   static constexpr std::string_view kReactionTrigger = "spidermanHitTriggerHenchman";
   static constexpr float kHoldSeconds = 1.5f;
+  static constexpr float kOffset = 0.4f;
+  static constexpr std::string_view kIsSpidermanClimbed = "isSpidermanClimbed";
+  static constexpr std::string_view kClimbTrigger = "SpidermanClimbTrigger";
 
   Platform::Ref<Platform::Transform> enemyTransform;  // the enemy being held
+  Platform::Ref<Platform::Transform> spidermanHoldingLeftCube, spidermanHoldingRightCube;  // at the hands
   Platform::Ref<Platform::LineRenderer> leftLineRenderer, rightLineRenderer;  // taken from the racer
   Platform::Ref<Platform::Transform> leftLineCube, rightLineCube;            // taken from the enemy
   bool spidermanCanThrowRobe = false;
   bool isEnemyAlived = false;
 
+  void InitializeStats(BehaviorType category) override;
   void Initialize() override;
   void Dispose() override {}
+  void HandleTriggerEnter(Platform::Collider& other) override;
+  void HandleTriggerExit(Platform::Collider& other) override;
   void EnemyDetected(float speedMultiplier, DragEnemy& enemy) override;
   std::string_view TypeName() const override { return "SpidermanController"; }
+  void Reflect(Platform::FieldReader& f) override;
+  void LateUpdate() override;
 
  protected:
+  float GetPlayerOffset(BehaviorType) override { return kOffset; }
+  void MakeDecisionOnPlateform(PlatformType type) override;
+  void PlayerIsInAir(BehaviorType category) override;
   void PlayerDeath() override {}
 
  private:
   Platform::Routine DelayHit(float delay);
   Platform::Routine AnimEvents();
+  bool Climbed() const;
 };
 
 }  // namespace TX::Structure

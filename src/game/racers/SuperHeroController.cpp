@@ -335,7 +335,15 @@ void SuperHeroController::MovePlayer() { MovePlayer(currentDir, currentSpeed * S
 void SuperHeroController::MovePlayer(Vector3 direction) { MovePlayer(direction, currentSpeed * StepLength()); }
 
 void SuperHeroController::MovePlayer(Vector3 direction, float distance) {
-  if (rb) rb->MovePosition(transform().position() + direction * distance);
+  if (!rb) return;
+  // A frozen axis does not move: the climbs freeze the body while they carry it.
+  using Platform::RigidbodyConstraints;
+  Vector3 step = direction * distance;
+  RigidbodyConstraints frozen = rb->constraints();
+  if (HasAll(frozen, RigidbodyConstraints::FreezePositionX)) step.x = 0;
+  if (HasAll(frozen, RigidbodyConstraints::FreezePositionY)) step.y = 0;
+  if (HasAll(frozen, RigidbodyConstraints::FreezePositionZ)) step.z = 0;
+  rb->MovePosition(transform().position() + step);
 }
 
 void SuperHeroController::CalculateSpeed(float distance) {

@@ -1,4 +1,5 @@
-// TornadomanController: the Tornadoman form. The whirlwind form that crosses quicksand; fights with the whirlwind.
+// TornadomanController: the Tornadoman form. The whirlwind form: spins over quicksand without
+// sinking, its tornado showing everywhere but on ladders; fights with the whirlwind.
 #pragma once
 
 #include <string_view>
@@ -15,12 +16,18 @@ class TornadomanController : public SuperHero {
   static constexpr std::string_view kReactionTrigger = "flashHitTriggerHenchman";
   static constexpr float kButtonsDelay = 0.75f;
 
+  Platform::Ref<Platform::GameObject> tornadoParticle;  // the tornado effect
+
   void Initialize() override {}
   void Dispose() override {}
+  void HandleTriggerEnter(Platform::Collider& other) override;
   void EnemyDetected(float speedMultiplier, DragEnemy& enemy) override;
+  void HandleCollisionEnter(const Platform::Collision& collision) override;
   std::string_view TypeName() const override { return "TornadomanController"; }
+  void Reflect(Platform::FieldReader& f) override;
 
  protected:
+  void MoveSuperHero(const PlatformData& current) override;
   void PlayerDeath() override {}
 };
 

@@ -1,4 +1,6 @@
-// WolverineController: the Wolverine form. The clawing form that breaks gates and walls; fights with claws.
+// WolverineController: the Wolverine form. The clawing form: goes on through steel gates,
+// concrete walls and wooden boxes, breaking them, and leaves other breakables alone; fights
+// with claws.
 #pragma once
 
 #include <string_view>
@@ -14,13 +16,20 @@ class WolverineController : public SuperHero {
   static constexpr float kReactionDelay = 1.5f;
   static constexpr std::string_view kReactionTrigger = "ironmanHitTriggerHenchman";
   static constexpr float kButtonsDelay = 0.75f;
+  static constexpr std::string_view kBreakTrigger = "breakTrigger";
 
   void Initialize() override {}
   void Dispose() override {}
+  void HandleTriggerEnter(Platform::Collider& other) override;
   void EnemyDetected(float speedMultiplier, DragEnemy& enemy) override;
+  void HandleCollisionEnter(const Platform::Collision& collision) override;
   std::string_view TypeName() const override { return "WolverineController"; }
 
+  // The barriers Wolverine cuts through without stopping.
+  static bool Cuts(PlatformType type);
+
  protected:
+  void PlaySnapping(const PlatformData& current) override;
   void PlayerDeath() override {}
 };
 

@@ -4,7 +4,8 @@
 //     co_await WaitForSeconds(0.75f);     // scaled game time; never advances at time scale 0
 //     co_await WaitForSecondsRealtime(1); // wall (or simulated wall) time
 //     co_await NextFrame();               // resumes on the next frame
-//     co_await WaitUntil([&] { return ready; });
+//     auto isReady = [&] { return ready; };  // a named local: GCC 12 destroys a lambda
+//     co_await WaitUntil(isReady);            // temporary in a co_await operand twice
 //     co_await OtherRoutine();            // runs another routine to its end first
 //   }
 //

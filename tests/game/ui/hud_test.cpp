@@ -124,7 +124,7 @@ TEST(Hud, SupermanLocksTheRowAndGivesBackTheFormChosenBefore) {
   EXPECT_EQ(scene.ui->itemUsed, "Superman");
   EXPECT_FALSE(UiAccess::Visible("ui/supermanButton"));
   EXPECT_TRUE(UiAccess::Visible("ui/supermanTimer"));
-  EXPECT_EQ(UiAccess::Fill("ui/supermanTimer/fill"), 1.0f);
+  EXPECT_NEAR(UiAccess::Fill("ui/supermanTimer/fill").value_or(0), 1.0f, 0.01f);  // full, just started running down
   EXPECT_FALSE(UiAccess::Interactable("ui/gameplayPanel/button[0]"));
   // Superman's end restores the button chosen before.
   scene.ui->gameplayPanelHelper->UpdateSuperHero(scene.ui->gameplayPanelHelper->beforeSupermanSuperHeroIndex);
