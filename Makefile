@@ -1,7 +1,8 @@
-# The two entry points: `make run` (the headless main job) and `make test` (every test).
+# The entry points: `make run` (the headless main job), `make test` (every test) and
+# `make play` (the game in a desktop window).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps build-release build-dev bench clean
+.PHONY: run test play deps build-release build-dev bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -16,6 +17,16 @@ build-dev: deps
 
 run: build-release
 	./build/release/src/app/capeline --help
+
+# Needs a display: say so before building anything when there is none.
+play:
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make play: no display (DISPLAY and WAYLAND_DISPLAY are unset); run it on a desktop," \
+	       "or look at a screenshot: xvfb-run -a ./build/release/src/app/capeline play --screenshot shot.png" >&2; \
+	  exit 1; \
+	fi
+	@$(MAKE) --no-print-directory build-release
+	./build/release/src/app/capeline play
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)

@@ -16,6 +16,10 @@ packages=(
   libcli11-dev                         # command line
   libfmt-dev                           # text formatting (g++ 12 has no <format>)
   iso-codes                            # region code to English name
+  libsdl2-dev libgl-dev libimgui-dev   # desktop window: SDL2, OpenGL 3.3, Dear ImGui
+  zlib1g-dev libpng-dev                # screenshots as PNG (libpng reads them back in tests)
+  fonts-wqy-microhei                   # UI font with the CJK captions
+  xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "app/AdsCommand.h"
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   AddPrefsCommand(app);
   AddEventsCommand(app);
   AddAdsCommand(app);
+  AddPlayCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

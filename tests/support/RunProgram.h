@@ -43,7 +43,9 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
 
   int outPipe[2], errPipe[2];
   ProgramResult result;
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
+  // Close-on-exec: only the dup2'd copies reach the child, so a grandchild that outlives it
+  // (a server it started) cannot hold the pipes open and stall the read below.
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return result;
   }

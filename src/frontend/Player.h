@@ -1,0 +1,82 @@
+// A scene played in the window. Each frame: window events (clicks and keys press buttons
+// through Button::Press, the same entry point tests use), one engine frame (its fixed physics
+// steps inside), sound, then the 3D picture and the UI on top.
+//
+// Two ways to run:
+//   - in real time (RunInteractive): frames from the wall clock, 60 a second (vsync, or a
+//     sleep when the display gives none); losing the window's focus pauses the application
+//     (Engine::SetApplicationPaused) and stops frames and sound until focus returns;
+//   - for a screenshot (RunScreenshot): N frames of exactly 1/60 s as the headless driver
+//     runs them, so the picture is the same on every run; then a PNG, and done.
+// Presses given as "UI path @ seconds" happen at the first frame at or after that time.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/AudioOutput.h"
+#include "frontend/DeviceFeedback.h"
+#include "frontend/SceneRenderer.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+
+namespace Frontend {
+
+struct TimedPress {
+  std::string path;  // a UiQuery path to a button
+  double seconds = 0;
+};
+// "PATH@SECONDS"; nothing when malformed.
+std::optional<TimedPress> ParseTimedPress(const std::string& text);
+
+class Player {
+ public:
+  // Null with `error` set when the window cannot open.
+  static std::unique_ptr<Player> Open(Platform::Engine& engine, const WindowOptions& options, std::string& error);
+  ~Player();
+
+  // Keys (SDL key names such as "1", "S", "Escape", "Return") that press the button at a path.
+  void BindKey(std::string keyName, std::string buttonPath) { keys_[std::move(keyName)] = std::move(buttonPath); }
+  void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
+
+  // Until the window closes or the game quits. Returns false if a scheduled press missed.
+  bool RunInteractive();
+  // Returns false with `error` set when the PNG cannot be written or a scheduled press missed.
+  bool RunScreenshot(const std::filesystem::path& file, int frames, std::string& error);
+
+  // The parts of one frame, for benchmarks: events (false once the window is closed), an
+  // engine frame of `seconds`, and drawing (which ends with the GPU finished).
+  bool HandleEvents();
+  void StepEngine(double seconds);
+  void Draw(bool finish = false);
+  void Present() { window_->Present(); }
+
+ private:
+  Player(Platform::Engine& engine, std::unique_ptr<Window> window);
+  void Press(const std::string& path, const char* why);
+  void RunDuePresses(double now);
+
+  Platform::Engine& engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<DeviceFeedback> feedback_;
+  std::map<std::string, std::string> keys_;
+  std::vector<TimedPress> presses_;
+  std::vector<std::string> missedPresses_;
+  Platform::Ref<Platform::Button> pointerDownOn_;
+  bool pointerDown_ = false;
+  bool realtime_ = false;
+  bool paused_ = false;
+  bool quit_ = false;
+  Vector2 pointer_{-1, -1};
+};
+
+}  // namespace Frontend

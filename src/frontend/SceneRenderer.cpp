@@ -1,0 +1,375 @@
+#include "frontend/SceneRenderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "frontend/PrimitiveGeometry.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace Frontend {
+
+using namespace Platform;
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform vec3 uSun;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 toEye = uEye - vWorld;
+  if (dot(n, toEye) < 0.0) n = -n;  // both faces lit alike
+  float light = uAmbient + (1.0 - uAmbient) * max(dot(n, -uSun), 0.0);
+  float fog = clamp((length(toEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  outColor = vec4(mix(uColor.rgb * light, uFogColor, fog), uColor.a);
+}
+)";
+
+constexpr const char* kColorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aSize;
+uniform mat4 uViewProjection;
+uniform float uPointScale;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  gl_PointSize = max(1.0, uPointScale * aSize / max(gl_Position.w, 0.01));
+}
+)";
+
+constexpr const char* kColorFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform bool uRound;
+out vec4 outColor;
+void main() {
+  float alpha = vColor.a;
+  if (uRound) {
+    float r = length(gl_PointCoord - vec2(0.5));
+    if (r > 0.5) discard;
+    alpha *= smoothstep(0.5, 0.35, r);
+  }
+  float fog = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  outColor = vec4(mix(vColor.rgb, uFogColor, fog), alpha);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shader does not compile: ") + log);
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment) {
+  GLuint program = glCreateProgram();
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex), fs = Compile(GL_FRAGMENT_SHADER, fragment);
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shaders do not link: ") + log);
+  }
+  return program;
+}
+
+GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+void SetCommonUniforms(GLuint program, const Mat4& viewProjection, Vector3 eye, const SceneLook& look) {
+  glUniformMatrix4fv(Uniform(program, "uViewProjection"), 1, GL_FALSE, viewProjection.data());
+  glUniform3f(Uniform(program, "uEye"), eye.x, eye.y, eye.z);
+  glUniform3f(Uniform(program, "uFogColor"), look.sky.r, look.sky.g, look.sky.b);
+  glUniform2f(Uniform(program, "uFog"), look.fogStart, look.fogEnd);
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Color MaterialColor(const Renderer& r) {
+  auto material = r.sharedMaterial();
+  return material ? TintedColor(*material) : Color::White();
+}
+
+// Blend-shape weights (0..100 each) shown as the mesh swelling by up to a fifth.
+float BlendSwell(const SkinnedMeshRenderer& r) {
+  int n = r.sharedMesh().blendShapeCount();
+  float total = 0;
+  for (int i = 0; i < n; ++i) total += r.GetBlendShapeWeight(i);
+  return n > 0 ? 1 + 0.2f * std::clamp(total / (100.0f * static_cast<float>(n)), 0.0f, 1.0f) : 1;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SceneLook look) : look_(look) {
+  look_.sunDirection = look_.sunDirection.Normalized();
+  meshProgram_ = Link(kMeshVertex, kMeshFragment);
+  colorProgram_ = Link(kColorVertex, kColorFragment);
+  glGenVertexArrays(1, &colorVao_);
+  glGenBuffers(1, &colorVbo_);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, size)));
+  glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, mesh] : meshes_) {
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteVertexArrays(1, &mesh.vao);
+  }
+  glDeleteBuffers(1, &colorVbo_);
+  glDeleteVertexArrays(1, &colorVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(colorProgram_);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveType kind, Vector3 size) {
+  float cap = kind == PrimitiveType::Capsule ? CapsuleCapFor(size) : 0;
+  std::pair<int, int> key{static_cast<int>(kind), static_cast<int>(std::lround(cap * 64))};
+  auto found = meshes_.find(key);
+  if (found != meshes_.end()) return found->second;
+  std::vector<MeshVertex> vertices = BuildPrimitive(kind, static_cast<float>(key.second) / 64);
+  GpuMesh mesh;
+  mesh.count = static_cast<int>(vertices.size());
+  glGenVertexArrays(1, &mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  return meshes_.emplace(key, mesh).first->second;
+}
+
+void SceneRenderer::CollectMeshes(Engine& engine, const Mat4& view, std::vector<MeshDraw>& opaque,
+                                  std::vector<MeshDraw>& translucent) {
+  auto add = [&](const Renderer& r, const Mesh& mesh, float swell) {
+    if (mesh.kind == PrimitiveType::None) return;
+    const Transform& t = r.transform();
+    Vector3 size = Vector3::Scale(mesh.size, t.lossyScale()) * swell;
+    Vector3 meshSize = mesh.size;
+    // A plane or quad has no third axis: keep it flat whatever its size says.
+    if (mesh.kind == PrimitiveType::Plane) meshSize.y = 1;
+    if (mesh.kind == PrimitiveType::Quad) meshSize.z = 1;
+    Mat4 model = Mat4::TRS(t.position(), t.rotation(), Vector3::Scale(meshSize, t.lossyScale()) * swell);
+    Vector3 p = t.position();
+    float depth = view.at(2, 0) * p.x + view.at(2, 1) * p.y + view.at(2, 2) * p.z + view.at(2, 3);
+    MeshDraw draw{&MeshFor(mesh.kind, size), model, MaterialColor(r), depth};
+    (draw.color.a < 0.999f ? translucent : opaque).push_back(draw);
+  };
+  for (auto* r : engine.FindObjectsOfType<MeshRenderer>())
+    if (r->enabled())
+      if (auto* filter = r->GetComponent<MeshFilter>()) add(*r, filter->mesh(), 1);
+  for (auto* r : engine.FindObjectsOfType<SkinnedMeshRenderer>())
+    if (r->enabled()) add(*r, r->sharedMesh(), BlendSwell(*r));
+}
+
+void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vector<Color>& colors,
+                              const std::vector<float>& widths, Vector3 eye) {
+  // Two vertices per point, spread across the line and across the view, as triangles.
+  auto side = [&](std::size_t i) {
+    Vector3 along = points[std::min(i + 1, points.size() - 1)] - points[i == 0 ? 0 : i - 1];
+    Vector3 across = Vector3::Cross(along, eye - points[i]).Normalized();
+    return across * (widths[i] * 0.5f);
+  };
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    Vector3 s0 = side(i), s1 = side(i + 1);
+    auto v = [&](Vector3 p, std::size_t k) {
+      const Color& c = colors[k];
+      return ColorVertex{{p.x, p.y, p.z}, {c.r, c.g, c.b, c.a}, 1};
+    };
+    ColorVertex a = v(points[i] - s0, i), b = v(points[i] + s0, i), c = v(points[i + 1] + s1, i + 1),
+                d = v(points[i + 1] - s1, i + 1);
+    for (const ColorVertex& x : {a, b, c, a, c, d}) ribbonVertices_.push_back(x);
+  }
+}
+
+void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Vector3 eye) {
+  glUseProgram(meshProgram_);
+  SetCommonUniforms(meshProgram_, viewProjection, eye, look_);
+  glUniform3f(Uniform(meshProgram_, "uSun"), look_.sunDirection.x, look_.sunDirection.y, look_.sunDirection.z);
+  glUniform1f(Uniform(meshProgram_, "uAmbient"), look_.ambient);
+  GLint model = Uniform(meshProgram_, "uModel"), color = Uniform(meshProgram_, "uColor");
+  for (const MeshDraw& d : draws) {
+    glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
+    glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glBindVertexArray(d.mesh->vao);
+    glDrawArrays(GL_TRIANGLES, 0, d.mesh->count);
+  }
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawColored(const std::vector<ColorVertex>& vertices, unsigned mode, const Mat4& viewProjection,
+                                Vector3 eye, float pointScale) {
+  if (vertices.empty()) return;
+  glUseProgram(colorProgram_);
+  SetCommonUniforms(colorProgram_, viewProjection, eye, look_);
+  glUniform1f(Uniform(colorProgram_, "uPointScale"), pointScale);
+  glUniform1i(Uniform(colorProgram_, "uRound"), mode == GL_POINTS);
+  glBindVertexArray(colorVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)), vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::Draw(Engine& engine, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glClearColor(look_.sky.r, look_.sky.g, look_.sky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Camera* camera = Camera::main();
+  if (!camera || width <= 0 || height <= 0) return;
+
+  const Transform& ct = camera->transform();
+  Vector3 eye = ct.position();
+  float aspect = camera->aspect() > 0 ? camera->aspect() : static_cast<float>(width) / static_cast<float>(height);
+  Mat4 view = Mat4::View(eye, ct.rotation());
+  Mat4 projection = camera->orthographic()
+                        ? Mat4::Orthographic(camera->orthographicSize(), aspect, camera->nearClipPlane(), camera->farClipPlane())
+                        : Mat4::Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(), camera->farClipPlane());
+  Mat4 viewProjection = projection * view;
+
+  std::vector<MeshDraw> opaque, translucent;
+  CollectMeshes(engine, view, opaque, translucent);
+  std::sort(translucent.begin(), translucent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+  stats_.meshes = static_cast<int>(opaque.size() + translucent.size());
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawMeshes(opaque, viewProjection, eye);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(translucent, viewProjection, eye);
+
+  ribbonVertices_.clear();
+  std::vector<Vector3> points;
+  std::vector<Color> colors;
+  std::vector<float> widths;
+  for (auto* line : engine.FindObjectsOfType<LineRenderer>()) {
+    int n = line->positionCount();
+    if (!line->enabled() || n < 2) continue;
+    points.clear();
+    colors.clear();
+    widths.clear();
+    Color tint = MaterialColor(*line);
+    int count = line->loop() ? n + 1 : n;
+    for (int i = 0; i < count; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(count - 1);
+      points.push_back(line->GetWorldPosition(i % n));
+      colors.push_back(Times(Color::Lerp(line->startColor(), line->endColor(), t), tint));
+      widths.push_back(Mathf::Lerp(line->startWidth(), line->endWidth(), t));
+    }
+    AddRibbon(points, colors, widths, eye);
+    ++stats_.ribbons;
+  }
+  double now = Time::time();
+  for (auto* trail : engine.FindObjectsOfType<TrailRenderer>()) {
+    const auto& recorded = trail->points();
+    if (!trail->enabled() || recorded.empty()) continue;
+    points.clear();
+    colors.clear();
+    widths.clear();
+    Color tint = MaterialColor(*trail);
+    // Newest (the object itself) is the start of the trail; age runs it to the end.
+    auto addPoint = [&](Vector3 p, double time) {
+      float age = trail->time() > 0 ? Mathf::Clamp01(static_cast<float>((now - time) / trail->time())) : 1;
+      points.push_back(p);
+      colors.push_back(Times(Color::Lerp(trail->startColor(), trail->endColor(), age), tint));
+      widths.push_back(Mathf::Lerp(trail->startWidth(), trail->endWidth(), age));
+    };
+    for (const auto& p : recorded) addPoint(p.position, p.time);
+    if (trail->emitting()) addPoint(trail->transform().position(), now);
+    if (points.size() < 2) continue;
+    AddRibbon(points, colors, widths, eye);
+    ++stats_.ribbons;
+  }
+  DrawColored(ribbonVertices_, GL_TRIANGLES, viewProjection, eye, 0);
+
+  pointVertices_.clear();
+  for (auto* system : engine.FindObjectsOfType<ParticleSystem>()) {
+    if (!system->enabled()) continue;
+    bool local = system->simulationSpace() == ParticleSystemSimulationSpace::Local;
+    for (const auto& p : system->particles()) {
+      Vector3 w = local ? system->transform().TransformPoint(p.position) : p.position;
+      pointVertices_.push_back({{w.x, w.y, w.z}, {p.color.r, p.color.g, p.color.b, p.color.a}, p.size});
+    }
+  }
+  stats_.particles = static_cast<int>(pointVertices_.size());
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
+  float pointScale = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
+                                            : static_cast<float>(height) * 0.5f * projection.at(1, 1);
+  DrawColored(pointVertices_, GL_POINTS, viewProjection, eye, pointScale);
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glUseProgram(0);
+}
+
+}  // namespace Frontend

@@ -1,0 +1,73 @@
+// Draws the 3D part of a scene with OpenGL 3.3 core, as the main camera sees it:
+//   - MeshRenderer + MeshFilter and SkinnedMeshRenderer: the primitive meshes, lit by one
+//     directional light, in their first material's colour with the skin tint; blend shapes
+//     show as a swelling of the mesh; translucent ones after the opaque ones, far to near;
+//   - LineRenderer and TrailRenderer: flat ribbons turned towards the camera, their colours
+//     running from start to end (a trail's points fade with their age);
+//   - ParticleSystem: round point sprites in each particle's colour and size.
+// Everything is fogged towards the sky colour with distance. Needs a current GL context.
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "frontend/GlMath.h"
+#include "frontend/SceneLook.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Mesh.h"
+
+namespace Frontend {
+
+class SceneRenderer {
+ public:
+  struct Stats {
+    int meshes = 0;
+    int ribbons = 0;
+    int particles = 0;
+  };
+
+  explicit SceneRenderer(SceneLook look = {});
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Clears to the sky and draws into the current framebuffer of this size.
+  void Draw(Platform::Engine& engine, int width, int height);
+  const Stats& lastStats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0;
+    int count = 0;
+  };
+  struct ColorVertex {
+    float position[3];
+    float color[4];
+    float size;
+  };
+  struct MeshDraw {
+    const GpuMesh* mesh;
+    Mat4 model;
+    Platform::Color color;
+    float depth;
+  };
+
+  const GpuMesh& MeshFor(Platform::PrimitiveType kind, Platform::Vector3 size);
+  void CollectMeshes(Platform::Engine& engine, const Mat4& view, std::vector<MeshDraw>& opaque,
+                     std::vector<MeshDraw>& translucent);
+  void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
+                 const std::vector<float>& widths, Platform::Vector3 eye);
+  void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye);
+  void DrawColored(const std::vector<ColorVertex>& vertices, unsigned mode, const Mat4& viewProjection,
+                   Platform::Vector3 eye, float pointScale);
+
+  SceneLook look_;
+  unsigned meshProgram_ = 0, colorProgram_ = 0;
+  unsigned colorVao_ = 0, colorVbo_ = 0;
+  std::map<std::pair<int, int>, GpuMesh> meshes_;  // by kind and (for capsules) cap share
+  std::vector<ColorVertex> ribbonVertices_, pointVertices_;
+  Stats stats_;
+};
+
+}  // namespace Frontend

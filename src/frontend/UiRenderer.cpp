@@ -1,0 +1,228 @@
+#include "frontend/UiRenderer.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <system_error>
+
+#include "frontend/RichText.h"
+#include "platform/core/Log.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+
+namespace Frontend {
+
+using namespace Platform;
+
+namespace {
+
+// Glyphs are drawn from an atlas of this pixel size and scaled to each text's size.
+constexpr float kAtlasPixels = 40;
+
+ImU32 ToImColor(Color c, float alpha) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(alpha, 0.0f, 1.0f)));
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Code points of UTF-8 text (malformed bytes skipped; Text already keeps text well formed).
+std::vector<unsigned> CodePoints(const std::string& s) {
+  std::vector<unsigned> out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
+      ++i;
+      continue;
+    }
+    unsigned cp = extra == 0 ? c : c & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+    out.push_back(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+void Bounds(const ScreenQuad& q, Vector2& lo, Vector2& hi) {
+  lo = hi = q[0];
+  for (const Vector2& p : q) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+}
+
+}  // namespace
+
+std::filesystem::path FindUiFont() {
+  static const char* kCandidates[] = {
+      "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+      "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+      "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+  };
+  std::error_code ec;
+  for (const char* c : kCandidates)
+    if (std::filesystem::exists(c, ec)) return c;
+  return {};
+}
+
+UiRenderer::UiRenderer(std::filesystem::path fontFile) : fontFile_(std::move(fontFile)) {
+  std::error_code ec;
+  if (fontFile_.empty() || !std::filesystem::exists(fontFile_, ec)) {
+    Log::Warning("Frontend: no CJK font found (install fonts-wqy-microhei); texts use the built-in Latin font");
+    fontFile_.clear();
+  }
+  BuildAtlas();
+}
+
+void UiRenderer::BuildAtlas() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();
+  if (fontFile_.empty()) {
+    ImFontConfig config;
+    config.SizePixels = kAtlasPixels;
+    font_ = atlas.AddFontDefault(&config);
+  } else {
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(atlas.GetGlyphRangesDefault());
+    for (unsigned g : glyphs_) builder.AddChar(static_cast<ImWchar>(g));
+    ImVector<ImWchar> built;
+    builder.BuildRanges(&built);
+    ranges_.assign(built.begin(), built.end());  // the atlas reads them until it is rebuilt
+    ImFontConfig config;
+    config.OversampleH = 2;
+    font_ = atlas.AddFontFromFileTTF(fontFile_.c_str(), kAtlasPixels, &config, ranges_.data());
+    if (!font_) {
+      Log::Warning("Frontend: cannot read the font " + fontFile_.string() + "; texts use the built-in Latin font");
+      fontFile_.clear();
+      BuildAtlas();
+      return;
+    }
+  }
+  atlas.Build();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+}
+
+void UiRenderer::PrepareGlyphs(const std::vector<UiElement>& elements) {
+  if (fontFile_.empty()) return;
+  bool grew = false;
+  for (const UiElement& e : elements) {
+    auto* text = dynamic_cast<const Text*>(e.graphic);
+    if (!text) continue;
+    for (unsigned cp : CodePoints(text->text()))
+      if (cp > 0xFF && cp <= 0xFFFF && !font_->FindGlyphNoFallback(static_cast<ImWchar>(cp)) && glyphs_.insert(cp).second)
+        grew = true;
+  }
+  if (grew) BuildAtlas();
+}
+
+void UiRenderer::Draw(const std::vector<UiElement>& elements, Vector2 pointer, bool pointerDown,
+                      const Button* pressed) const {
+  for (const UiElement& e : elements) {
+    if (dynamic_cast<const Text*>(e.graphic)) DrawText(e);
+    else if (dynamic_cast<const Image*>(e.graphic)) DrawImage(e, pointer, pointerDown, pressed);
+  }
+}
+
+void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown, const Button* pressed) const {
+  const auto& image = static_cast<const Image&>(*e.graphic);
+  float alpha = image.EffectiveAlpha();
+  if (alpha <= 0) return;
+  Color color = image.color();
+  // A control's target graphic shows the control's state.
+  auto* control = image.GetComponent<Selectable>();
+  if (!control || control->targetGraphic() != &image) control = nullptr;
+  if (control) {
+    const ColorBlock& tints = control->colors();
+    Color tint = tints.normalColor;
+    if (!control->IsInteractable()) tint = tints.disabledColor;
+    else if (QuadContains(e.quad, pointer)) tint = pointerDown && pressed == control ? tints.pressedColor : tints.highlightedColor;
+    tint = {tint.r * tints.colorMultiplier, tint.g * tints.colorMultiplier, tint.b * tints.colorMultiplier, tint.a};
+    color = Times(color, tint);
+    alpha *= tint.a;
+  }
+  std::vector<Vector2> shape = FilledShape(image, e.quad);
+  if (shape.empty()) return;
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  ImU32 col = ToImColor(color, alpha);
+  auto v = [](Vector2 p) { return ImVec2(p.x, p.y); };
+  if (image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
+      image.fillMethod() != FillMethod::Vertical) {
+    ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the fan's triangles
+    for (std::size_t i = 1; i + 1 < shape.size(); ++i) list.AddTriangleFilled(v(shape[0]), v(shape[i]), v(shape[i + 1]), col);
+    list.Flags = flags;
+  } else {
+    list.AddQuadFilled(v(shape[0]), v(shape[1]), v(shape[2]), v(shape[3]), col);
+  }
+}
+
+void UiRenderer::DrawText(const UiElement& e) const {
+  const auto& text = static_cast<const Text&>(*e.graphic);
+  float alpha = text.EffectiveAlpha();
+  float groupAlpha = CanvasGroup::AlphaAt(text.gameObject());  // runs may carry their own alpha
+  TextStyle base{text.color(), text.HasStyle(FontStyles::Bold), text.HasStyle(FontStyles::Italic),
+                 text.HasStyle(FontStyles::Strikethrough)};
+  StyledText styled = ParseRichText(text.text(), text.richText(), base);
+  float size = text.fontSize() * e.scale;
+  if (alpha <= 0 || styled.text.empty() || size < 1) return;
+  Vector2 lo, hi;
+  Bounds(e.quad, lo, hi);
+  float width = std::max(hi.x - lo.x, size);
+
+  // Lines: hard breaks first, then word wrap inside the rectangle's width.
+  struct Line {
+    const char *begin, *end;
+  };
+  std::vector<Line> lines;
+  const char* first = styled.text.c_str();
+  const char* p = first;
+  const char* end = p + styled.text.size();
+  float scale = size / font_->FontSize;
+  while (p < end) {
+    const char* hard = std::find(p, end, '\n');
+    if (p == hard) lines.push_back({p, p});
+    while (p < hard) {
+      const char* wrap = font_->CalcWordWrapPositionA(scale, p, hard, width);
+      if (wrap <= p) wrap = p + 1;
+      lines.push_back({p, wrap});
+      p = wrap;
+      while (p < hard && *p == ' ') ++p;
+    }
+    p = hard + (hard < end ? 1 : 0);
+  }
+
+  int align = static_cast<int>(text.alignment());
+  int column = align % 3, row = align / 3;  // left/centre/right, upper/middle/lower
+  float total = size * static_cast<float>(lines.size());
+  float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  for (const Line& line : lines) {
+    float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.begin, line.end).x;
+    float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w;
+    // Runs of one style each.
+    for (const char* run = line.begin; run < line.end;) {
+      const TextStyle& style = styled.styles[static_cast<std::size_t>(run - first)];
+      const char* runEnd = run;
+      while (runEnd < line.end && styled.styles[static_cast<std::size_t>(runEnd - first)] == style) ++runEnd;
+      ImU32 col = ToImColor(style.color, style.color.a * groupAlpha);
+      float runWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, run, runEnd).x;
+      int firstVertex = list.VtxBuffer.Size;
+      list.AddText(font_, size, ImVec2(x, y), col, run, runEnd);
+      if (style.bold) list.AddText(font_, size, ImVec2(x + std::max(1.0f, size / 28), y), col, run, runEnd);
+      if (style.italic)  // lean the glyphs: the top moves right by a fifth of the height
+        for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (y + size - list.VtxBuffer[i].pos.y) * 0.2f;
+      if (style.strikethrough)
+        list.AddLine(ImVec2(x, y + size * 0.55f), ImVec2(x + runWidth, y + size * 0.55f), col, std::max(1.0f, size / 16));
+      x += runWidth;
+      run = runEnd;
+    }
+    y += size;
+  }
+}
+
+}  // namespace Frontend

@@ -1,0 +1,48 @@
+// Draws the UI elements of a scene (see UiScene.h) with Dear ImGui's draw lists, over the 3D
+// picture: images as filled shapes in their colour and alpha (buttons tinted by their state),
+// texts in one font at their size, wrapped in their rectangle and placed by their alignment,
+// with bold, italic and strikethrough, for the whole label or per rich-text tag (RichText.h).
+//
+// The font atlas holds Latin text from the start and grows by the characters the scene's
+// texts use (CJK captions among them), so it stays small; PrepareGlyphs runs between frames.
+// Needs an ImGui context with the OpenGL 3 backend.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/UiScene.h"
+
+struct ImFont;
+
+namespace Frontend {
+
+// A UI font with CJK glyphs among the Debian packages the game installs; empty when none.
+std::filesystem::path FindUiFont();
+
+class UiRenderer {
+ public:
+  // `fontFile` empty (or unreadable) falls back to ImGui's own Latin font, with a warning.
+  explicit UiRenderer(std::filesystem::path fontFile);
+
+  // Adds missing glyphs of the elements' texts to the atlas; call outside an ImGui frame.
+  void PrepareGlyphs(const std::vector<UiElement>& elements);
+  // Inside an ImGui frame. `pressed` is the button the pointer went down on, if any.
+  void Draw(const std::vector<UiElement>& elements, Vector2 pointer, bool pointerDown,
+            const Platform::Button* pressed) const;
+
+ private:
+  void BuildAtlas();
+  void DrawText(const UiElement& element) const;
+  void DrawImage(const UiElement& element, Vector2 pointer, bool pointerDown, const Platform::Button* pressed) const;
+
+  std::filesystem::path fontFile_;
+  std::set<unsigned> glyphs_;  // beyond the Latin ranges
+  std::vector<std::uint16_t> ranges_;
+  ImFont* font_ = nullptr;
+};
+
+}  // namespace Frontend
