@@ -81,6 +81,26 @@ TEST_F(VisibilityTest, CallbacksComeOncePerChangeAsObjectsAndCamerasMove) {
   }
 }
 
+// World bounds are cached between frames; a move up the hierarchy or a new mesh size must
+// still reach them.
+TEST_F(VisibilityTest, BoundsFollowParentMovesAndMeshChanges) {
+  MakeCamera({0, 0, 0});
+  GameObject* holder = GameObject::Create("Holder");
+  GameObject* box = MakeBox({0, 0, 10});
+  box->transform().SetParent(&holder->transform());
+  auto* renderer = box->GetComponent<MeshRenderer>();
+  driver.Step();
+  ASSERT_TRUE(renderer->isVisible());
+  holder->transform().SetPosition({0, 0, -30});
+  driver.Step();
+  EXPECT_FALSE(renderer->isVisible()) << "parent moved the box behind the camera";
+  EXPECT_FLOAT_EQ(renderer->bounds().center.z, -20);
+  box->GetComponent<MeshFilter>()->mesh().size = {1, 1, 50};
+  driver.Step();
+  EXPECT_TRUE(renderer->isVisible()) << "the longer box reaches in front of the camera again";
+  EXPECT_FLOAT_EQ(renderer->bounds().extents.z, 25);
+}
+
 TEST_F(VisibilityTest, InactiveObjectsAndDisabledBehavioursHearNothing) {
   MakeCamera({0, 0, 0});
   GameObject* box = MakeBox({0, 0, 10});

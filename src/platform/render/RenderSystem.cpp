@@ -75,7 +75,7 @@ void RenderSystem::UpdateVisibility() {
     Renderer* r = renderers_[i].Get();
     if (!r) continue;
     bool inView = false;
-    if (r->isActiveAndEnabled()) {
+    if (r->isActiveAndEnabled() && !frusta.empty()) {
       Bounds b = r->bounds();
       for (auto& planes : frusta)
         if (GeometryUtility::TestPlanesAABB(planes, b)) {

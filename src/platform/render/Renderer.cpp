@@ -58,7 +58,15 @@ void Renderer::OnEnable() { RenderSystem::Of(Engine::Current()).Track(*this); }
 
 Bounds MeshRenderer::bounds() const {
   const MeshFilter* filter = GetComponent<MeshFilter>();
-  return (filter ? filter->mesh().bounds() : Bounds{}).Transformed(transform());
+  Bounds local = filter ? filter->mesh().bounds() : Bounds{};
+  std::uint64_t stamp = transform().changeStamp();
+  if (boundsStamp_ != 0 && stamp == boundsStamp_ && local.center == localBounds_.center &&
+      local.extents == localBounds_.extents)
+    return worldBounds_;
+  worldBounds_ = local.Transformed(transform());  // brings the world values up to date
+  localBounds_ = local;
+  boundsStamp_ = transform().changeStamp();
+  return worldBounds_;
 }
 
 }  // namespace Platform

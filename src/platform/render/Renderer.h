@@ -8,6 +8,8 @@
 // Authored fields: "enabled" and "materials" (names of shared materials).
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <vector>
 
@@ -58,7 +60,14 @@ class Renderer : public Component {
 class MeshRenderer final : public Renderer {
  public:
   std::string_view TypeName() const override { return "MeshRenderer"; }
+  // Cached until the transform or the mesh changes: most of a course never moves, and every
+  // renderer's bounds are asked for once a frame.
   Bounds bounds() const override;
+
+ private:
+  mutable std::uint64_t boundsStamp_ = 0;  // 0: nothing cached
+  mutable Bounds localBounds_;
+  mutable Bounds worldBounds_;
 };
 
 }  // namespace Platform
