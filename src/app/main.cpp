@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/AuthorCommand.h"
+#include "app/EventsCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(0, 1);
   AddAuthorCommand(app);
   AddPrefsCommand(app);
+  AddEventsCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

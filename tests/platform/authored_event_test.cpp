@@ -19,8 +19,9 @@ std::string Describe(const CallArg& arg) {
   struct {
     std::string operator()(std::monostate) const { return "-"; }
     std::string operator()(bool b) const { return b ? "true" : "false"; }
-    std::string operator()(int i) const { return "i" + std::to_string(i); }
-    std::string operator()(float f) const { return "f" + std::to_string(f).substr(0, 4); }
+    // Built by appending: GCC 12 misreports "literal" + std::string as an overlapping copy.
+    std::string operator()(int i) const { return std::string("i").append(std::to_string(i)); }
+    std::string operator()(float f) const { return std::string("f").append(std::to_string(f).substr(0, 4)); }
     std::string operator()(const std::string& s) const { return "'" + s + "'"; }
   } visit;
   return std::visit(visit, arg);

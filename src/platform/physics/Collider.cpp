@@ -57,7 +57,7 @@ Bounds Collider::bounds() const {
   btVector3 lo, hi;
   shape->getAabb(pose, lo, hi);
   Vector3 a = PhysicsDetail::FromBt(lo), b = PhysicsDetail::FromBt(hi);
-  return {(a + b) * 0.5f, (b - a) * 0.5f};
+  return Bounds::FromMinMax(a, b);
 }
 
 void Collider::Reflect(FieldReader& fields) {

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <ctime>
 #include <fstream>
 
 extern char** environ;
@@ -129,6 +130,13 @@ bool XdgMailLink::Open(std::string_view address, std::string_view subject, std::
 int ProcMemoryInfo::totalMegabytes() { return ProcKilobytesAsMegabytes(meminfo_, "MemTotal"); }
 
 int ProcMemoryInfo::usedMegabytes() { return ProcKilobytesAsMegabytes(processStatus_, "VmRSS"); }
+
+CalendarDate SystemCalendar::Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
 
 std::string BuildAppInfo::version() { return CAPELINE_VERSION; }
 

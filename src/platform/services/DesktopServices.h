@@ -3,7 +3,8 @@
 //
 // A desktop has no toast or vibration motor, so those two keep what they were last asked and
 // pass each request to an optional observer, which is where the game's log or a front-end
-// picks them up. The mail link hands a mailto: address to xdg-open. Memory comes from /proc.
+// picks them up. The mail link hands a mailto: address to xdg-open. Memory comes from /proc,
+// the date from the system clock.
 #pragma once
 
 #include <filesystem>
@@ -123,6 +124,22 @@ class HeadlessScreen final : public Screen {
   int refreshRate_;
   bool neverSleep_ = false;
   int targetFrameRate_ = 0;
+};
+
+// The local date from the system clock.
+class SystemCalendar final : public Calendar {
+ public:
+  CalendarDate Today() override;
+};
+
+// Always the date it was given (tests and reproducible headless runs).
+class FixedCalendar final : public Calendar {
+ public:
+  explicit FixedCalendar(CalendarDate date) : date_(date) {}
+  CalendarDate Today() override { return date_; }
+
+ private:
+  CalendarDate date_;
 };
 
 // The version this build was made with.

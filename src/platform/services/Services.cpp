@@ -1,25 +1,8 @@
 #include "platform/services/Services.h"
 
-#include <algorithm>
-
 #include "platform/services/DesktopServices.h"
 
 namespace Platform {
-
-int MemoryInfo::AddLowMemoryListener(Listener listener) {
-  listeners_.emplace_back(nextHandle_, std::move(listener));
-  return nextHandle_++;
-}
-
-void MemoryInfo::RemoveLowMemoryListener(int handle) {
-  std::erase_if(listeners_, [handle](const auto& entry) { return entry.first == handle; });
-}
-
-void MemoryInfo::NotifyLowMemory() {
-  // A copy, so that listeners may subscribe and unsubscribe while the warning goes round.
-  auto listeners = listeners_;
-  for (auto& [handle, listener] : listeners) listener();
-}
 
 template <>
 Toast& Services::Default<Toast>() {
@@ -60,6 +43,12 @@ Screen& Services::Default<Screen>() {
 template <>
 AppInfo& Services::Default<AppInfo>() {
   static BuildAppInfo service;
+  return service;
+}
+
+template <>
+Calendar& Services::Default<Calendar>() {
+  static SystemCalendar service;
   return service;
 }
 

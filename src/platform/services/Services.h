@@ -1,6 +1,6 @@
 // What the game asks of the device outside the engine: short messages, vibration, a mail link,
-// memory figures and the low-memory warning, network reachability, the screen and the
-// application's version.
+// memory figures and the low-memory warning, network reachability, the screen, the
+// application's version and today's date.
 //
 // Each service is a small abstract class. Services::Get<T>() reaches the one in use and is
 // never empty: until something else is set it is the desktop default of DesktopServices.h.
@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "platform/services/ListenerList.h"
 
 namespace Platform {
 
@@ -53,13 +54,12 @@ class MemoryInfo {
   virtual int usedMegabytes() = 0;
 
   // Returns a handle for RemoveLowMemoryListener.
-  int AddLowMemoryListener(Listener listener);
-  void RemoveLowMemoryListener(int handle);
-  void NotifyLowMemory();
+  int AddLowMemoryListener(Listener listener) { return lowMemoryListeners_.Add(std::move(listener)); }
+  void RemoveLowMemoryListener(int handle) { lowMemoryListeners_.Remove(handle); }
+  void NotifyLowMemory() { lowMemoryListeners_.Notify(); }
 
  private:
-  std::vector<std::pair<int, Listener>> listeners_;
-  int nextHandle_ = 1;
+  ListenerList lowMemoryListeners_;
 };
 
 // Connectivity: whether the internet can be reached now, as the system sees it.
@@ -88,6 +88,21 @@ class AppInfo {
  public:
   virtual ~AppInfo() = default;
   virtual std::string version() = 0;
+};
+
+// Calendar: today's date on the device's local calendar. Through a service so that a headless
+// run can fix the date and stay reproducible.
+struct CalendarDate {
+  int year = 1970;
+  int month = 1;  // 1 to 12
+  int day = 1;    // 1 to 31
+  bool operator==(const CalendarDate&) const = default;
+};
+
+class Calendar {
+ public:
+  virtual ~Calendar() = default;
+  virtual CalendarDate Today() = 0;
 };
 
 class Services {
@@ -128,5 +143,7 @@ template <>
 Screen& Services::Default<Screen>();
 template <>
 AppInfo& Services::Default<AppInfo>();
+template <>
+Calendar& Services::Default<Calendar>();
 
 }  // namespace Platform
