@@ -1,5 +1,10 @@
-// Registers the level components that content can name (LevelMakerHelper, LevelHelper)
-// under their type names. Call once at start-up, before content is loaded.
+// Registers the level components (the level run and its builder, segment helpers, henchmen,
+// bombs and quicksand) under their type names, so that prefabs in content can carry them. Call
+// once at start-up, before content is loaded.
 #pragma once
 
-void RegisterLevelComponents();
+namespace Platform {
+class ComponentRegistry;
+}
+
+void RegisterLevelComponents(Platform::ComponentRegistry& registry);

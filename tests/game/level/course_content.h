@@ -117,7 +117,7 @@ struct ShippedCourse : ::testing::Test {
     loaded = true;
     GameLayers::Register();
     RegisterGameDataComponents(Platform::ComponentRegistry::Instance());
-    RegisterLevelComponents();
+    RegisterLevelComponents(Platform::ComponentRegistry::Instance());
     Platform::RegisterPhysicsComponents();
     Platform::RegisterRenderComponents();
     Platform::RegisterUiComponents();

@@ -24,7 +24,7 @@ constexpr const char* kWarning = "No Image components found in the children of t
 
 struct LevelHelpers : ::testing::Test {
   LevelHelpers() {
-    RegisterLevelComponents();
+    RegisterLevelComponents(Platform::ComponentRegistry::Instance());
     Platform::RegisterUiComponents();
     Platform::RegisterRenderComponents();
   }

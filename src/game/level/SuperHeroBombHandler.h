@@ -1,0 +1,23 @@
+// The bomb of a fatal hazard that some forms (and the player in forgiving mode) put out by
+// switching its object off. Its effect plays while it is switched on.
+#pragma once
+
+#include <string_view>
+
+#include "platform/content/FieldReader.h"
+#include "platform/core/Behaviour.h"
+#include "platform/render/ParticleSystem.h"
+
+class SuperHeroBombHandler : public Platform::Behaviour {
+ public:
+  Platform::Ref<Platform::ParticleSystem> particleSystem;
+
+  std::string_view TypeName() const override { return "SuperHeroBombHandler"; }
+  void Reflect(Platform::FieldReader& f) override { f("particleSystem", particleSystem); }
+  void OnEnable() override {
+    if (particleSystem) particleSystem->Play();
+  }
+  void OnDisable() override {
+    if (particleSystem) particleSystem->Stop();
+  }
+};

@@ -1,0 +1,14 @@
+#include "game/presentation/PresentationComponents.h"
+
+#include "game/presentation/CameraController.h"
+#include "game/presentation/CameraFollower.h"
+#include "game/presentation/HapticsManager.h"
+#include "game/presentation/SoundDirector.h"
+#include "platform/content/ComponentRegistry.h"
+
+void RegisterPresentationComponents(Platform::ComponentRegistry& registry) {
+  registry.Register<CameraController>("CameraController");
+  registry.Register<CameraFollower>("CameraFollower");
+  registry.Register<SoundDirector>("SoundDirector");
+  registry.Register<HapticsManager>("HapticsManager");
+}

@@ -1,0 +1,16 @@
+// The computer racers' two settings: the difficulty the computer-racer manager deals (it picks
+// the range of the decision period) and the authored enemy type (which range AssignAIValues
+// picks). Both are stored as numbers in content.
+#pragma once
+
+#include "game/data/EnumTraits.h"
+
+namespace TX::Structure {
+
+#define CAPELINE_AI_DIFFICULTY_TYPES(X, T) X(T, Perfect, 0) X(T, Modular, 1) X(T, Dumb, 2)
+CAPELINE_ENUM(AiDifficultyType, CAPELINE_AI_DIFFICULTY_TYPES)
+
+#define CAPELINE_ENEMY_AI_TYPES(X, T) X(T, Competitive, 0) X(T, Dumb, 1)
+CAPELINE_ENUM(EnemyAiType, CAPELINE_ENEMY_AI_TYPES)
+
+}  // namespace TX::Structure

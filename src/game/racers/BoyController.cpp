@@ -1,0 +1,8 @@
+#include "game/racers/BoyController.h"
+
+namespace TX::Structure {
+
+// The enemy is left to itself; the hero buttons are usable again at once.
+void BoyController::EnemyDetected(float /*speedMultiplier*/, DragEnemy& /*enemy*/) { ReenableUserActivity(); }
+
+}  // namespace TX::Structure

@@ -1,0 +1,27 @@
+// WolverineController: the Wolverine form. The clawing form that breaks gates and walls; fights with claws.
+#pragma once
+
+#include <string_view>
+
+#include "game/racers/SuperHero.h"
+
+namespace TX::Structure {
+
+class WolverineController : public SuperHero {
+ public:
+  // The fight: attack after 1.1 / m s, the enemy reacts after 1.5 / m s, the buttons return 0.75 s after the attack.
+  static constexpr float kAttackDelay = 1.1f;
+  static constexpr float kReactionDelay = 1.5f;
+  static constexpr std::string_view kReactionTrigger = "ironmanHitTriggerHenchman";
+  static constexpr float kButtonsDelay = 0.75f;
+
+  void Initialize() override {}
+  void Dispose() override {}
+  void EnemyDetected(float speedMultiplier, DragEnemy& enemy) override;
+  std::string_view TypeName() const override { return "WolverineController"; }
+
+ protected:
+  void PlayerDeath() override {}
+};
+
+}  // namespace TX::Structure

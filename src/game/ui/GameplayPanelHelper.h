@@ -1,0 +1,50 @@
+// The race HUD's row of hero buttons. Button i stands for the level's i-th offered form; a tap
+// (UpdateSuperHero) changes the player's form and moves the selection, button 51 grants the
+// timed Superman power, and while a dangerous segment demands one form (forgiving mode) taps
+// on the others are refused with a warning. The player's racer shares the buttons for its
+// form hint.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/data/Enums.h"
+#include "game/ui/SelectionButton.h"
+#include "platform/content/FieldReader.h"
+#include "platform/core/Behaviour.h"
+
+class LevelMakerManager;
+class UIManager;
+
+class GameplayPanelHelper : public Platform::Behaviour {
+ public:
+  // The button number that asks for the Superman power; never a button index.
+  static constexpr int kSupermanButton = 51;
+  static constexpr float kWarningSeconds = 0.44f;
+  static constexpr float kSelectedScale = 1.1f;
+  static constexpr float kSelectSeconds = 0.1f;
+
+  std::vector<SelectionButton> selectionButtons;  // left to right
+  std::string selectedIcon, unSelectedIcon;      // background sprites
+  int _prevButton = -1;                           // the selected button; -1 for none
+  int beforeSupermanSuperHeroIndex = 0;           // restored when Superman ends
+  Platform::Ref<LevelMakerManager> levelMakerManager;
+  Platform::Ref<UIManager> uIManager;
+  bool canChangeSuperHero = true;  // false while a segment demands bestSuperHero
+  Platform::Ref<Platform::GameObject> warningImage;
+  SuperHeroType bestSuperHero = SuperHeroType::Boy;
+
+  // A tap on hero button `ButtonNo` (or kSupermanButton).
+  void UpdateSuperHero(int ButtonNo);
+  void TurnWarningImageOff();
+
+  std::string_view TypeName() const override { return "GameplayPanelHelper"; }
+  void Reflect(Platform::FieldReader& f) override;
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  void Deselect(int index);
+  void SetButtonsInteractable(bool value);
+};
