@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "game/data/GameDataComponents.h"
 #include "game/data/GameLayers.h"
 #include "game/data/SuperHeroesData.h"
-#include "game/level/LevelComponents.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/physics/PhysicsComponents.h"
-#include "platform/render/RenderComponents.h"
-#include "platform/ui/UiComponents.h"
+#include "support/RaceScene.h"
 
 namespace CourseTests {
 
@@ -115,15 +110,9 @@ struct ShippedCourse : ::testing::Test {
   static void SetUpTestSuite() {
     if (loaded) return;
     loaded = true;
-    GameLayers::Register();
-    RegisterGameDataComponents(Platform::ComponentRegistry::Instance());
-    RegisterLevelComponents(Platform::ComponentRegistry::Instance());
-    Platform::RegisterPhysicsComponents();
-    Platform::RegisterRenderComponents();
-    Platform::RegisterUiComponents();
-    for (auto& e : library.Load(CAPELINE_CONTENT_DIR)) loadErrors += e.Message() + "\n";
+    for (auto& e : Tests::Shipped().errors) loadErrors += e.Message() + "\n";
     std::vector<Platform::ContentError> errors;
-    library.Read("heroes", heroes, errors);
+    library().Read("heroes", heroes, errors);
     for (auto& e : errors) loadErrors += e.Message() + "\n";
     for (const Family& f : ReadFamilies(docProblem)) {
       families.push_back(f);
@@ -139,7 +128,7 @@ struct ShippedCourse : ::testing::Test {
   }
 
   static inline bool loaded = false;
-  static inline Platform::ContentLibrary library;
+  static Platform::ContentLibrary& library() { return Tests::ShippedContent(); }
   static inline SuperHeroesData heroes;
   static inline std::string loadErrors;
   static inline std::string docProblem;

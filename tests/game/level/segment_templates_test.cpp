@@ -44,7 +44,7 @@ struct SegmentTemplates : ShippedCourse {
   }
   // A copy of the kind's template at the origin, seen by casts at once.
   Platform::GameObject* Build(PlatformType kind) {
-    const Platform::Prefab* prefab = library.GetPrefab(EnumName(kind));
+    const Platform::Prefab* prefab = library().GetPrefab(EnumName(kind));
     if (!prefab) return nullptr;
     Platform::GameObject* segment = prefab->Instantiate();
     Platform::Physics::SyncTransforms();
@@ -66,7 +66,7 @@ TEST_F(SegmentTemplates, EveryKindButNoneHasExactlyOneTemplateNamedLikeIt) {
   }
   for (PlatformType kind : Kinds()) EXPECT_TRUE(files.count(std::string(EnumName(kind)))) << EnumName(kind);
   EXPECT_EQ(files.size(), 80u);
-  EXPECT_EQ(library.GetPrefab("None"), nullptr);
+  EXPECT_EQ(library().GetPrefab("None"), nullptr);
 }
 
 TEST_F(SegmentTemplates, JointsRunAlongZFromTheOriginAndStartAndFinishPointsSitWhereLevelsNeedThem) {

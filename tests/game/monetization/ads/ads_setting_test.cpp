@@ -8,6 +8,7 @@
 #include "game/monetization/events/EventsEnums.h"
 #include "platform/content/ContentLibrary.h"
 #include "support/AnalyticsRun.h"
+#include "support/RaceScene.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ TEST(MonetizationEnums, NumbersAndNamesAreTheWireOnes) {
 
 TEST(AdsSetting, TheShippedAssetLoadsAndNamesTheKeysThePlayersValuesAreStoredUnder) {
   Platform::ContentLibrary library;
+  Tests::RegisterGameComponents();  // the content folder holds prefabs of every subsystem
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   AdsSetting settings;
   std::vector<Platform::ContentError> errors;

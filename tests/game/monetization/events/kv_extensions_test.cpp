@@ -7,6 +7,7 @@
 #include "game/monetization/events/KV_Extensions.h"
 #include "platform/content/ContentLibrary.h"
 #include "support/AnalyticsRun.h"
+#include "support/RaceScene.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ TEST_F(KV_ExtensionsTest, PackageLogFollowsTheSettingsSwitches) {
 TEST_F(KV_ExtensionsTest, TestUnitsComeFromTheShippedSettingsAndAreNeverLogged) {
   EXPECT_EQ(KV_Extensions::GetAdmobTestID(AdType::Interstitial), "") << "no settings, no test units";
   Platform::ContentLibrary library;
+  Tests::RegisterGameComponents();  // the content folder holds prefabs of every subsystem
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   std::vector<Platform::ContentError> errors;
   ASSERT_TRUE(AdsSetting::Load(library, AdsSetting::DefaultAssetName, ads, errors));
