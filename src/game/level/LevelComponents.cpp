@@ -1,6 +1,8 @@
 #include "game/level/LevelComponents.h"
 
 #include "game/level/DragEnemy.h"
+#include "game/level/FinishPointHandler.h"
+#include "game/level/GameHelper.h"
 #include "game/level/LevelHelper.h"
 #include "game/level/LevelMakerHelper.h"
 #include "game/level/LevelMakerManager.h"
@@ -17,4 +19,7 @@ void RegisterLevelComponents(Platform::ComponentRegistry& registry) {
   registry.Register<DragEnemy>("DragEnemy");
   registry.Register<SuperHeroBombHandler>("SuperHeroBombHandler");
   registry.Register<QuickSandMovementHandler>("QuickSandMovementHandler");
+  registry.Register<FinishPointHandler>("FinishPointHandler");
+  registry.Register<FinishTrigger>("FinishTrigger");
+  registry.Register<GameHelper>("GameHelper");
 }

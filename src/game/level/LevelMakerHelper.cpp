@@ -1,5 +1,6 @@
 #include "game/level/LevelMakerHelper.h"
 
+#include "game/ui/UIManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
@@ -42,4 +43,12 @@ void LevelMakerHelper::FindMissingReferences() {
     for (Platform::ParticleSystem* system : gameObject().GetComponentsInChildren<Platform::ParticleSystem>(true))
       particles.emplace_back(system);
   }
+}
+
+void LevelMakerHelper::Start() {
+  const UIManager* ui = UIManager::Instance;
+  if (!ui) return;
+  for (const auto& system : particles)
+    if (system) system->gameObject().SetActive(ui->canPlayParticles);
+  if (bg) bg->SetActive(ui->canShowBg);
 }

@@ -46,6 +46,8 @@ class LevelMakerHelper : public Platform::Behaviour {
   std::string_view TypeName() const override { return "LevelMakerHelper"; }
   void Reflect(Platform::FieldReader& f) override;
   void Awake() override { FindMissingReferences(); }
+  // Effects and decoration follow the interface's quality switches (lowered on low memory).
+  void Start() override;
 
   // Fills every reference that is still unset from the segment's own objects (see above).
   // A canvas without any image is reported with a warning.

@@ -4,6 +4,7 @@
 #include "game/presentation/CameraFollower.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/SoundDirector.h"
+#include "game/presentation/TrainSoundHandler.h"
 #include "platform/content/ComponentRegistry.h"
 
 void RegisterPresentationComponents(Platform::ComponentRegistry& registry) {
@@ -11,4 +12,5 @@ void RegisterPresentationComponents(Platform::ComponentRegistry& registry) {
   registry.Register<CameraFollower>("CameraFollower");
   registry.Register<SoundDirector>("SoundDirector");
   registry.Register<HapticsManager>("HapticsManager");
+  registry.Register<TrainSoundHandler>("TrainSoundHandler");
 }

@@ -15,7 +15,7 @@ constexpr std::string_view kTurnWarningImageOff = "TurnWarningImageOff";
 
 void GameplayPanelHelper::Reflect(Platform::FieldReader& f) {
   f("selectionButtons", selectionButtons)("selectedIcon", selectedIcon)("unSelectedIcon", unSelectedIcon)(
-      "warningImage", warningImage);
+      "warningImage", warningImage)("playerCharacterIcon", playerCharacterIcon)("aiCharacterIcons", aiCharacterIcons);
 }
 
 void GameplayPanelHelper::Awake() { RegisterCall(std::string(kTurnWarningImageOff), [this] { TurnWarningImageOff(); }); }

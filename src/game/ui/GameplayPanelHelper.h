@@ -13,6 +13,7 @@
 #include "game/ui/SelectionButton.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/ui/RectTransform.h"
 
 class LevelMakerManager;
 class UIManager;
@@ -34,6 +35,10 @@ class GameplayPanelHelper : public Platform::Behaviour {
   bool canChangeSuperHero = true;  // false while a segment demands bestSuperHero
   Platform::Ref<Platform::GameObject> warningImage;
   SuperHeroType bestSuperHero = SuperHeroType::Boy;
+  // The progress bar's markers: the player's, and one per computer racer in the order of
+  // EnemyAIManager::EnemyAiControllers.
+  Platform::Ref<Platform::RectTransform> playerCharacterIcon;
+  std::vector<Platform::Ref<Platform::RectTransform>> aiCharacterIcons;
 
   // A tap on hero button `ButtonNo` (or kSupermanButton).
   void UpdateSuperHero(int ButtonNo);

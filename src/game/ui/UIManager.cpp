@@ -2,6 +2,7 @@
 
 #include "game/data/Prefs.h"
 #include "game/ui/GameplayPanelHelper.h"
+#include "game/ui/PanelManager.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 
@@ -12,7 +13,10 @@ constexpr std::string_view kStopBlinkEffect = "StopBlinkEffect";
 void UIManager::Reflect(Platform::FieldReader& f) {
   f("gameplayPanelHelper", gameplayPanelHelper)("BlinkImage", BlinkImage)("supermanButton", supermanButton)(
       "supermanTimerParent", supermanTimerParent)("supermanFillImage", supermanFillImage)(
-      "canPlayParticles", canPlayParticles)("canPlayFlashTrail", canPlayFlashTrail);
+      "canPlayParticles", canPlayParticles)("canPlayFlashTrail", canPlayFlashTrail)("canShowBg", canShowBg)(
+      "winbarText", winbarText)("mainLevelText", mainLevelText)("gameplayLevelText", gameplayLevelText)(
+      "testingGameplayLevelText", testingGameplayLevelText)("levelFailPanelManager", levelFailPanelManager)(
+      "vehicleProgression", vehicleProgression)("superHeroUiIcons", superHeroUiIcons);
 }
 
 void UIManager::Awake() {
@@ -45,4 +49,15 @@ void UIManager::CallBlinkEffect() {
 
 void UIManager::StopBlinkEffect() {
   if (BlinkImage) BlinkImage->SetActive(false);
+}
+
+void UIManager::UpdateLevelText() {
+  std::string caption = "关卡 " + std::to_string(AddOns::Prefs::UserLev());
+  for (const auto& text : {mainLevelText, gameplayLevelText, testingGameplayLevelText})
+    if (text) text->SetText(caption);
+}
+
+void UIManager::OpenVehicleProgression() {
+  UpdateLevelText();
+  if (vehicleProgression) vehicleProgression->OpenPanel();
 }

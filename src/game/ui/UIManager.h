@@ -7,12 +7,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 class GameplayPanelHelper;
+class PanelManager;
 
 class UIManager : public Platform::Behaviour {
  public:
@@ -30,6 +33,12 @@ class UIManager : public Platform::Behaviour {
   // Quality switches read by the effects (lowered on low memory).
   bool canPlayParticles = true;
   bool canPlayFlashTrail = true;
+  bool canShowBg = true;
+  // The race result and the level captions.
+  Platform::Ref<Platform::Text> winbarText;  // the finishing position
+  Platform::Ref<Platform::Text> mainLevelText, gameplayLevelText, testingGameplayLevelText;
+  Platform::Ref<PanelManager> levelFailPanelManager, vehicleProgression;
+  std::vector<std::string> superHeroUiIcons;  // portrait sprites by SuperHeroType value
   std::string itemUsed = "none";  // "Superman" once the power-up was taken in this race
 
   // A random display name for a computer racer.
@@ -39,6 +48,10 @@ class UIManager : public Platform::Behaviour {
   // Shows the blink image for kBlinkSeconds.
   void CallBlinkEffect();
   void StopBlinkEffect();
+  // Writes the player's level ("关卡 {0}") into the level captions.
+  void UpdateLevelText();
+  // After a win: the level captions, then the hero-progression panel.
+  void OpenVehicleProgression();
 
   std::string_view TypeName() const override { return "UIManager"; }
   void Reflect(Platform::FieldReader& f) override;
