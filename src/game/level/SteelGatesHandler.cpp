@@ -1,0 +1,34 @@
+#include "game/level/SteelGatesHandler.h"
+
+#include <cmath>
+
+#include "game/level/ObstacleDestroyer.h"
+#include "game/presentation/HapticsManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+
+void SteelGatesHandler::Reflect(Platform::FieldReader& f) {
+  f("skinnedMeshRenderer", skinnedMeshRenderer)("soundType", soundType)("destroyingDelay", destroyingDelay)(
+      "hideOnTrigger", hideOnTrigger);
+}
+
+void SteelGatesHandler::DestroyObstacle(bool isPlayer) {
+  if (isHit) return;
+  isHit = true;
+  hideOnTrigger.Invoke();
+  StartCoroutine(Open(isPlayer));
+}
+
+Platform::Routine SteelGatesHandler::Open(bool isPlayer) {
+  co_await Platform::WaitForSeconds(destroyingDelay);
+  for (float t = 0; t < kOpenSeconds; t += Platform::Time::deltaTime()) {
+    if (skinnedMeshRenderer) skinnedMeshRenderer->SetBlendShapeWeight(0, std::floor(100 * t / kOpenSeconds));
+    co_await Platform::NextFrame();
+  }
+  if (skinnedMeshRenderer) skinnedMeshRenderer->SetBlendShapeWeight(0, 100);
+  if (isPlayer) {
+    if (SoundDirector::Instance) SoundDirector::Instance->PlaySound(soundType);
+    if (HapticsManager::inst) HapticsManager::inst->PlayHaptics(HapticsType::Short, ObstacleDestroyer::kBreakHaptics);
+  }
+  if (auto* box = GetComponent<Platform::BoxCollider>()) box->SetEnabled(false);
+}
