@@ -37,6 +37,10 @@ void CameraController::OnDestroy() {
   }
 }
 
+float CameraController::HeightStepLimit(float dt, float verticalSpeed) {
+  return kBaseHeightStep + kExtraHeightStep * std::min(dt * std::fabs(verticalSpeed) / kFullVerticalSpeed, 1.0f);
+}
+
 void CameraController::SetDifferenceZ(float value) { diffZ = std::max(zMinMax.y, std::min(value, zMinMax.x)); }
 
 Quaternion CameraController::RaceFraming(float s) const {
@@ -117,8 +121,7 @@ void CameraController::Follow(float dt) {
   float y = t.y - f.y * d + constantOffset.y;
   auto* player = TX::Structure::SuperHeroController::PlayerController;
   if (player && player->rb && player->rb->useGravity()) {
-    float vertical = std::fabs(player->rb->velocity().y);
-    float limit = kBaseHeightStep + kExtraHeightStep * std::min(dt * vertical / kFullVerticalSpeed, 1.0f);
+    float limit = HeightStepLimit(dt, player->rb->velocity().y);
     float current = transform().position().y;
     if (std::fabs(y - current) > limit) y = current + (y > current ? limit : -limit);
   }

@@ -63,6 +63,10 @@ class CameraController : public Platform::Behaviour {
   float shakeIntensity = 1;
   float yOffSet = 0;  // the shake's current displacement along the world's up
 
+  // How far the camera's height may move in one frame of `dt` while the racer falls or rises
+  // at `verticalSpeed`.
+  static float HeightStepLimit(float dt, float verticalSpeed);
+
   float DifferenceZ() const { return diffZ; }
   void SetDifferenceZ(float value);
   // Starts a shake after `delay` seconds, replacing any shake in progress.

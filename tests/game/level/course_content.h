@@ -13,6 +13,7 @@
 #include "game/data/Enums.h"
 #include "game/data/GameLayers.h"
 #include "game/data/SuperHeroesData.h"
+#include "game/data/SuperHeroesShopData.h"
 #include "platform/content/ContentLibrary.h"
 #include "support/RaceScene.h"
 
@@ -113,6 +114,7 @@ struct ShippedCourse : ::testing::Test {
     for (auto& e : Tests::Shipped().errors) loadErrors += e.Message() + "\n";
     std::vector<Platform::ContentError> errors;
     library().Read("heroes", heroes, errors);
+    library().Read("shop", shop, errors);
     for (auto& e : errors) loadErrors += e.Message() + "\n";
     for (const Family& f : ReadFamilies(docProblem)) {
       families.push_back(f);
@@ -130,6 +132,7 @@ struct ShippedCourse : ::testing::Test {
   static inline bool loaded = false;
   static Platform::ContentLibrary& library() { return Tests::ShippedContent(); }
   static inline SuperHeroesData heroes;
+  static inline SuperHeroesShopData shop;
   static inline std::string loadErrors;
   static inline std::string docProblem;
   static inline std::vector<Family> families;
