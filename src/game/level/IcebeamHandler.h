@@ -22,10 +22,17 @@ class IcebeamHandler : public Platform::Behaviour {
   void Start() override {
     if (!lineRenderer || !startPoint) return;
     if (lineRenderer->positionCount() < 2) lineRenderer->SetPositionCount(2);
-    lineRenderer->SetPosition(0, startPoint->position());
+    lineRenderer->SetPosition(0, LinePoint(startPoint->position()));
   }
   void Update() override {
     if (endPoint && rayDefaultMovement) endPoint->SetPosition(rayDefaultMovement->position());
-    if (lineRenderer && endPoint && lineRenderer->positionCount() >= 2) lineRenderer->SetPosition(1, endPoint->position());
+    if (lineRenderer && endPoint && lineRenderer->positionCount() >= 2)
+      lineRenderer->SetPosition(1, LinePoint(endPoint->position()));
+  }
+
+ private:
+  // A world point in the line's own space (a line that is not in world space moves with its object).
+  Platform::Vector3 LinePoint(Platform::Vector3 world) const {
+    return lineRenderer->useWorldSpace() ? world : lineRenderer->transform().InverseTransformPoint(world);
   }
 };
