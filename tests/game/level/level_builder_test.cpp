@@ -5,10 +5,13 @@
 #include <set>
 
 #include "game/data/Prefs.h"
+#include "game/level/GameHelper.h"
 #include "game/level/LevelMakerHelper.h"
 #include "game/level/LevelManager.h"
 #include "game/level/level_scene.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace {
 
@@ -195,6 +198,63 @@ TEST_F(LevelBuilder, DressesTheSkinsTheRecordsWear) {
   int on = 0;
   for (const auto& skin : rival->skins) on += skin->activeSelf();
   EXPECT_EQ(on, 1);
+}
+
+TEST_F(LevelBuilder, TheHintShowsTheBestOfferedFormWhenTheExperimentIsOn) {
+  for (bool on : {true, false}) {
+    LevelScene level;
+    AddOns::Prefs::SetABTest_ShowConversionIndicator(on);
+    // Building_Set_A names Spiderman, then Ironman, first; Flash roads name Flash first.
+    std::vector<const Platform::Prefab*> shipped{Tests::ShippedContent().GetPrefab("MediumRoad"),
+                                                 Tests::ShippedContent().GetPrefab("Building_Set_A"),
+                                                 Tests::ShippedContent().GetPrefab("FinishPoint")};
+    level.scene.Build();
+    level.scene.ui->superHeroUiIcons.clear();
+    for (SuperHeroType f : EnumTraits<SuperHeroType>::values) level.scene.ui->superHeroUiIcons.push_back(std::string(EnumName(f)) + "Icon");
+    level.course = level.scene.engine.CreateObject("Course")->AddComponent<LevelHelper>();
+    level.scene.builder->levelHelper = level.course;
+    level.scene.builder->segmentTemplates = shipped;
+    level.scene.builder->levelsData =
+        std::vector<LevelData>(3, MakeLevel({SuperHeroType::Boy, SuperHeroType::Ironman},
+                                            {PlatformType::MediumRoad, PlatformType::Building_Set_A, PlatformType::FinishPoint}));
+    level.Rebuild();
+    auto* building = level.course->gameObject().children()[1]->GetComponent<LevelMakerHelper>();
+    auto* road = level.course->gameObject().children()[0]->GetComponent<LevelMakerHelper>();
+    EXPECT_EQ(building->canvasObject->activeSelf(), on);
+    if (!on) continue;
+    for (const auto& image : building->indicatorImages) EXPECT_EQ(image->sprite(), "IronmanIcon") << "Spiderman is not offered";
+    for (const auto& image : road->indicatorImages) EXPECT_EQ(image->sprite(), "") << "none of the road's first three is offered";
+  }
+}
+
+TEST_F(LevelBuilder, LevelCaptionsFollowTheBuild) {
+  LevelScene level;
+  auto* caption = level.scene.engine.CreateObject("Caption")->AddComponent<Platform::Text>();
+  AddOns::Prefs::SetUserLev(6);
+  level.scene.Build();
+  level.scene.ui->gameplayLevelText = caption;
+  level.course = level.scene.engine.CreateObject("Course")->AddComponent<LevelHelper>();
+  level.scene.builder->levelHelper = level.course;
+  level.scene.builder->segmentTemplates = templates;
+  level.scene.builder->levelsData = List(3);
+  level.Rebuild();
+  EXPECT_EQ(caption->text(), "");
+  level.scene.driver.RunSeconds(0.15);
+  EXPECT_EQ(caption->text(), "关卡 6");
+}
+
+TEST_F(LevelBuilder, OneGameHelperOutlivesSceneLoads) {
+  Platform::Engine engine;
+  Platform::HeadlessDriver driver{engine};
+  Platform::GameObject* parent = engine.CreateObject("Parent");
+  auto* first = engine.CreateObject("Helper", &parent->transform())->AddComponent<GameHelper>();
+  EXPECT_EQ(GameHelper::Instance, first);
+  EXPECT_EQ(first->transform().parent(), nullptr) << "detached from its parent";
+  Platform::GameObject* second = engine.CreateObject("Helper2");
+  second->AddComponent<GameHelper>();
+  driver.Step();
+  EXPECT_EQ(GameHelper::Instance, first);
+  EXPECT_EQ(engine.Find("Helper2"), nullptr) << "the copy removed itself";
 }
 
 }  // namespace

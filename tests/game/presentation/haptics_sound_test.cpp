@@ -82,3 +82,42 @@ TEST_F(HapticsAndSound, AFormChangeStandingStillPlaysOnlyTheTransformation) {
 }
 
 }  // namespace
+
+#include "game/presentation/LookAtAssigner.h"
+#include "game/presentation/TrainSoundHandler.h"
+#include "platform/render/LookAtConstraint.h"
+
+namespace {
+
+TEST_F(HapticsAndSound, TheTrainLoopStartsAtOnceAndFollowsTheSoundSetting) {
+  scene.ui->SoundAllowed = false;
+  Platform::GameObject* train = scene.engine.CreateObject("Train");
+  train->SetActive(false);
+  auto* source = scene.engine.CreateObject("Sound", &train->transform())->AddComponent<Platform::AudioSource>();
+  source->SetVolume(0.6f);
+  source->SetClip(std::make_shared<Platform::AudioClip>("TrainLoop", 4.0f));
+  auto* handler = train->AddComponent<TrainSoundHandler>();
+  train->SetActive(true);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_TRUE(source->loop());
+  EXPECT_EQ(TrainSoundHandler::Instance, handler);
+  scene.driver.Step();
+  EXPECT_EQ(source->volume(), 0) << "sound is off";
+  handler->EnableSound(true);
+  EXPECT_FLOAT_EQ(source->volume(), 0.6f);
+}
+
+TEST_F(HapticsAndSound, LabelsTurnTowardsTheCameraAMomentAfterTheyAppear) {
+  Platform::GameObject* camera = scene.engine.CreateObject("Camera");
+  camera->SetTag("MainCamera");
+  Platform::GameObject* label = scene.engine.CreateObject("Label");
+  auto* constraint = label->AddComponent<Platform::LookAtConstraint>();
+  label->AddComponent<LookAtAssigner>();
+  EXPECT_EQ(constraint->sourceCount(), 0);
+  scene.driver.RunSeconds(0.6);
+  EXPECT_EQ(constraint->sourceCount(), 1);
+  EXPECT_TRUE(constraint->constraintActive());
+  EXPECT_EQ(label->GetComponent<LookAtAssigner>(), nullptr) << "it removes itself";
+}
+
+}  // namespace
