@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -69,7 +70,20 @@ void Parse(const fs::path& path) {
   std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
-void Levels(const std::vector<fs::path>& paths) {
+// Every level data file of the level lists, in name order.
+std::vector<fs::path> ShippedLevelFiles() {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  fs::path root = Platform::ContentLibrary::DefaultRoot() / "levels";
+  for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) Fail(root.string() + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void Levels(std::vector<fs::path> paths) {
+  if (paths.empty()) paths = ShippedLevelFiles();
   // Everything is read and checked before anything is written.
   std::vector<Edit<LevelData>> edits;
   for (const fs::path& path : paths) edits.push_back(Open<LevelData>(path, "levelsData", "the level text"));
@@ -169,7 +183,7 @@ void AddAuthorCommand(CLI::App& app) {
   parse->callback([args] { Parse(args->parseFile); });
 
   auto* levels = author->add_subcommand("levels", "Parse the level text of level data files into their platforms");
-  levels->add_option("FILES", args->levelFiles, "Level data files (JSON)")->required();
+  levels->add_option("FILES", args->levelFiles, "Level data files (JSON); every file under content/levels by default");
   levels->callback([args] { Levels(args->levelFiles); });
 
   auto* speeds = author->add_subcommand("speeds", "Give every speed table one entry per platform kind, in order");

@@ -3,6 +3,11 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/MeshCollider.h"
 
+void DestroyEffect::Awake() {
+  if (!fracturedArt.empty()) return;
+  for (Platform::Rigidbody* body : GetComponentsInChildren<Platform::Rigidbody>(true)) fracturedArt.emplace_back(body);
+}
+
 void DestroyEffect::Start() {
   using Platform::Vector3;
   for (auto& piece : fracturedArt) {

@@ -15,7 +15,7 @@ class DestroyEffect : public Platform::Behaviour {
   static constexpr float kColliderOffAfter = 1.5f;
   static constexpr float kRemovedAfter = 1.0f;
 
-  std::vector<Platform::Ref<Platform::Rigidbody>> fracturedArt;  // the pieces
+  std::vector<Platform::Ref<Platform::Rigidbody>> fracturedArt;  // the pieces; every child body when not authored
   float forceDirectionMultiplier = 3;
   float forceAmountMultiplier = 100;
 
@@ -24,6 +24,7 @@ class DestroyEffect : public Platform::Behaviour {
     f("fracturedArt", fracturedArt)("forceDirectionMultiplier", forceDirectionMultiplier)(
         "forceAmountMultiplier", forceAmountMultiplier);
   }
+  void Awake() override;
   void Start() override;
 
  private:

@@ -1,6 +1,6 @@
-// Registers the level components (the level run, the builder, henchmen, bombs, quicksand,
-// barriers, gates and ice) under their type names, so that prefabs in content can carry them.
-// Call once at start-up, before content is loaded.
+// Registers the level components (the level run and its builder, segment helpers, henchmen,
+// bombs, quicksand, barriers, gates, ice and the other obstacles) under their type names, so
+// that prefabs in content can carry them. Call once at start-up, before content is loaded.
 #pragma once
 
 namespace Platform {

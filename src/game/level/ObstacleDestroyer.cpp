@@ -3,25 +3,30 @@
 #include "game/presentation/HapticsManager.h"
 #include "platform/physics/BoxCollider.h"
 
+namespace {
+void ReportBreak(bool isPlayer, SoundType sound) {
+  if (!isPlayer) return;
+  if (SoundDirector::Instance) SoundDirector::Instance->PlaySound(sound);
+  if (HapticsManager::inst) HapticsManager::inst->PlayHaptics(HapticsType::Short, ObstacleDestroyer::kBreakHaptics);
+}
+}  // namespace
+
 void ObstacleDestroyer::Reflect(Platform::FieldReader& f) {
-  f("targetArt", targetArt)("fracturedArt", fracturedArt)("soundType", soundType)("destroyingDelay", destroyingDelay)(
-      "onDestroyCall", onDestroyCall);
+  f("targetArt", targetArt)("fracturedArt", fracturedArt)("soundType", soundType)(
+      "destroyingDelay", destroyingDelay)("onDestroyCall", onDestroyCall);
 }
 
 void ObstacleDestroyer::DestroyObstacle(bool isPlayer) {
   if (isHit) return;
   isHit = true;
-  StartCoroutine("Destroying", Destroying(isPlayer));
+  StartCoroutine(Break(isPlayer));
 }
 
-Platform::Routine ObstacleDestroyer::Destroying(bool isPlayer) {
+Platform::Routine ObstacleDestroyer::Break(bool isPlayer) {
   co_await Platform::WaitForSeconds(destroyingDelay);
   if (targetArt) targetArt->SetActive(false);
-  if (fracturedArt) fracturedArt->Instantiate(transform().position(), Platform::Quaternion::Identity(), &transform());
-  if (isPlayer) {
-    if (SoundDirector::Instance) SoundDirector::Instance->PlaySound(soundType);
-    if (HapticsManager::inst) HapticsManager::inst->PlayHaptics(HapticsType::Short, kHapticsStrength);
-  }
+  if (fracturedArt) fracturedArt->Instantiate(transform().position(), Platform::Quaternion(), &transform());
+  ReportBreak(isPlayer, soundType);
   if (auto* box = GetComponent<Platform::BoxCollider>()) box->SetEnabled(false);
   onDestroyCall.Invoke();
 }

@@ -1,6 +1,7 @@
-// A barrier the smashing forms break on contact (Hulk, Wolverine, CaptainAmerica): once only,
-// after destroyingDelay the intact model goes, a broken copy takes its place, the player's
-// breaker hears and feels it, and the box collider stops blocking the way.
+// A breakable obstacle (wrecks, barriers, boxes, HVAC units, drones). A smashing form that
+// touches it calls DestroyObstacle: destroyingDelay seconds later the intact model goes, a
+// broken copy flies apart in its place, the player's break plays the obstacle's sound and a
+// short vibration, the box collider goes and onDestroyCall is raised. It breaks once.
 #pragma once
 
 #include <string_view>
@@ -13,11 +14,11 @@
 
 class ObstacleDestroyer : public Platform::Behaviour {
  public:
-  static constexpr int kHapticsStrength = 35;
+  static constexpr int kBreakHaptics = 35;
 
-  Platform::Ref<Platform::GameObject> targetArt;   // the intact model
-  const Platform::Prefab* fracturedArt = nullptr;  // template of the broken model
-  SoundType soundType = SoundType::RockDestroy;
+  Platform::Ref<Platform::GameObject> targetArt;      // the intact model
+  const Platform::Prefab* fracturedArt = nullptr;     // the broken model
+  SoundType soundType = SoundType::CarDestroy;
   bool isHit = false;
   float destroyingDelay = 0.3f;
   Platform::AuthoredEvent onDestroyCall;
@@ -28,5 +29,5 @@ class ObstacleDestroyer : public Platform::Behaviour {
   void Reflect(Platform::FieldReader& f) override;
 
  private:
-  Platform::Routine Destroying(bool isPlayer);
+  Platform::Routine Break(bool isPlayer);
 };

@@ -32,9 +32,11 @@ void HapticsManager::OnDestroy() {
 void HapticsManager::PlayHaptics(HapticsType type, int intensity) {
   // A scene load replaces the interface taken at first frame; this manager outlives it.
   if (!uIManager) uIManager = UIManager::Instance;
-  if (!uIManager || !uIManager->HapticsAllowed || !_hapticsDelayed) return;
+  if (!uIManager || !uIManager->HapticsAllowed) return;
   switch (type) {
     case HapticsType::Short:
+      // Only short vibrations are throttled: a win's medium one right after a tap still plays.
+      if (!_hapticsDelayed) return;
       _hapticsDelayed = false;
       Invoke(kReleaseThrottle, continuesHapticsDelay);
       Vibrate(intensity);

@@ -23,8 +23,7 @@ class HapticsManager : public Platform::Behaviour {
   float continuesHapticsDelay = 0.2f;
   Platform::Ref<UIManager> uIManager;
 
-  // Short vibrates for `intensity` milliseconds (throttled), Medium for 50 and Heavy for 60,
-  // the latter two only while no short one holds the throttle.
+  // Short vibrates for `intensity` milliseconds (throttled), Medium for 50 and Heavy for 60.
   void PlayHaptics(HapticsType type, int intensity);
 
   std::string_view TypeName() const override { return "HapticsManager"; }

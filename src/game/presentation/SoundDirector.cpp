@@ -11,7 +11,7 @@ void SuperHeroSoundData::Reflect(Platform::FieldReader& f) {
 }
 
 void SoundDirector::Reflect(Platform::FieldReader& f) {
-  f("shiftingToSuperHeroAudioSource", shiftingToSuperHeroAudioSource)(
+  f("musicAudioSource", musicAudioSource)("shiftingToSuperHeroAudioSource", shiftingToSuperHeroAudioSource)(
       "superHeroRunningAudioSource", superHeroRunningAudioSource)("soundDatas", soundDatas)(
       "superHeroSoundDatas", superHeroSoundDatas);
   Platform::AudioClipLibrary().Read(f, "batmanGliderAudioClip", batmanGliderAudioClip);
@@ -26,6 +26,12 @@ void SoundDirector::Awake() {
   }
   Instance = this;
   Platform::DontDestroyOnLoad(&gameObject());
+  if (musicAudioSource) {
+    _musicVol = musicAudioSource->volume();
+    musicAudioSource->SetLoop(true);
+  }
+  if (shiftingToSuperHeroAudioSource) _shiftingToSuperHeroAS_vol = shiftingToSuperHeroAudioSource->volume();
+  if (superHeroRunningAudioSource) _superHeroRunningAS_vol = superHeroRunningAudioSource->volume();
 }
 
 void SoundDirector::Start() { uIManager = UIManager::Instance; }
@@ -73,4 +79,25 @@ void SoundDirector::ShiftingToSuperHero(SuperHeroType form) {
     auto* player = TX::Structure::SuperHeroController::PlayerController;
     if (data.runningAudioClip && player && player->currentSpeed != 0) running->Play();
   }
+}
+
+void SoundDirector::StopSuperHeroSounds() {
+  if (shiftingToSuperHeroAudioSource) shiftingToSuperHeroAudioSource->Stop();
+  if (superHeroRunningAudioSource) superHeroRunningAudioSource->Stop();
+}
+
+void SoundDirector::SuperHeroSounds(bool value) {
+  if (!superHeroRunningAudioSource) return;
+  auto* player = TX::Structure::SuperHeroController::PlayerController;
+  if (value && player && player->isInitialized) superHeroRunningAudioSource->Play();
+  else superHeroRunningAudioSource->Stop();
+}
+
+void SoundDirector::EnableMusic(bool value) {
+  if (musicAudioSource) musicAudioSource->SetVolume(value ? _musicVol : 0);
+}
+
+void SoundDirector::EnableSuperHeroSound(bool value) {
+  if (shiftingToSuperHeroAudioSource) shiftingToSuperHeroAudioSource->SetVolume(value ? _shiftingToSuperHeroAS_vol : 0);
+  if (superHeroRunningAudioSource) superHeroRunningAudioSource->SetVolume(value ? _superHeroRunningAS_vol : 0);
 }

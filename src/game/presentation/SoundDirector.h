@@ -49,6 +49,7 @@ class SoundDirector : public Platform::Behaviour {
  public:
   static inline SoundDirector* Instance = nullptr;
 
+  Platform::Ref<Platform::AudioSource> musicAudioSource;  // looping background music
   Platform::Ref<Platform::AudioSource> shiftingToSuperHeroAudioSource;
   Platform::Ref<Platform::AudioSource> superHeroRunningAudioSource;
   std::vector<SoundData> soundDatas;
@@ -57,12 +58,21 @@ class SoundDirector : public Platform::Behaviour {
   std::shared_ptr<Platform::AudioClip> sharkSwimming;
   std::shared_ptr<Platform::AudioClip> superHeroSwimming;
   Platform::Ref<UIManager> uIManager;
+  // The three sources' authored volumes, remembered at creation.
+  float _musicVol = 1, _shiftingToSuperHeroAS_vol = 1, _superHeroRunningAS_vol = 1;
 
   // Plays the first effect of this kind; nothing when sound is off or the splash shows.
   void PlaySound(SoundType type);
   // The player changed form: stop both hero sources, load the form's two sounds, play the
   // transformation sound and, while the racer moves, the running loop.
   void ShiftingToSuperHero(SuperHeroType form);
+  void StopSuperHeroSounds();
+  // Starts the running loop (while the player's racer runs) or stops it.
+  void SuperHeroSounds(bool value);
+  // Mutes (false) or restores the music.
+  void EnableMusic(bool value);
+  // Mutes (false) or restores both hero-form sources.
+  void EnableSuperHeroSound(bool value);
 
   std::string_view TypeName() const override { return "SoundDirector"; }
   void Reflect(Platform::FieldReader& f) override;

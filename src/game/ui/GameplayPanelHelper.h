@@ -31,8 +31,10 @@ class GameplayPanelHelper : public Platform::Behaviour {
 
   std::vector<SelectionButton> selectionButtons;  // left to right
   std::string selectedIcon, unSelectedIcon;      // background sprites
+  // The progress bar's markers: the player's, and one per computer racer in the order of
+  // EnemyAIManager::EnemyAiControllers.
   Platform::Ref<Platform::RectTransform> playerCharacterIcon;
-  std::vector<Platform::Ref<Platform::RectTransform>> aiCharacterIcons;  // one per computer racer
+  std::vector<Platform::Ref<Platform::RectTransform>> aiCharacterIcons;
   int numberOfIterations = 8;  // shuffle steps
   float timer = 0.1f;          // seconds between shuffle steps
   int _prevButton = -1;        // the selected button; -1 for none

@@ -208,7 +208,7 @@ TEST(SetIk, HoldingPutsBothHandsOnTheirNodesAtFullWeight) {
   }
 }
 
-TEST(Obstacles, ABarrierBreaksOnceAfterItsDelayAndOnlyThePlayersBreakIsHeard) {
+TEST(FormObstacles, ABarrierBreaksOnceAfterItsDelayAndOnlyThePlayersBreakIsHeard) {
   for (bool isPlayer : {true, false}) {
     FormScene s({SuperHeroType::Hulk});
     s.scene.course.Road(20);
@@ -233,7 +233,7 @@ TEST(Obstacles, ABarrierBreaksOnceAfterItsDelayAndOnlyThePlayersBreakIsHeard) {
   }
 }
 
-TEST(Obstacles, BrokenPiecesFlyApartStopCollidingThenGo) {
+TEST(FormObstacles, BrokenPiecesFlyApartStopCollidingThenGo) {
   Platform::Engine engine;
   Platform::HeadlessDriver driver(engine);
   GameObject* broken = engine.CreateObject("Broken");
@@ -262,7 +262,7 @@ TEST(Obstacles, BrokenPiecesFlyApartStopCollidingThenGo) {
   for (auto& p : pieces) EXPECT_FALSE(p) << "removed";
 }
 
-TEST(Obstacles, AGateBendsOpenInWholeStepsAfterItsDelayThenStopsBlocking) {
+TEST(FormObstacles, AGateBendsOpenInWholeStepsAfterItsDelayThenStopsBlocking) {
   FormScene s({SuperHeroType::Hulk});
   s.scene.course.Road(20);
   FormCourse::Piece piece = s.course.Smashable(PlatformType::Steel_Gates, "SteelGate");
@@ -286,7 +286,7 @@ TEST(Obstacles, AGateBendsOpenInWholeStepsAfterItsDelayThenStopsBlocking) {
   EXPECT_FALSE(piece.obstacle->GetComponent<Platform::BoxCollider>()->enabled());
 }
 
-TEST(Obstacles, IceGrowsAndFadesInOverItsDurationOnce) {
+TEST(FormObstacles, IceGrowsAndFadesInOverItsDurationOnce) {
   FormScene s({SuperHeroType::Iceman});
   s.scene.course.Road(20);
   FormCourse::Piece piece = s.course.Challenge(PlatformType::Wood_Rubble_On_Fire, BehaviorType::Running);

@@ -1,6 +1,7 @@
 // The ads vocabulary, the ads settings asset and the app-analytics start-up.
 #include <gtest/gtest.h>
 
+#include "game/GameComponents.h"
 #include "game/data/Prefs.h"
 #include "game/monetization/ads/AdsEnums.h"
 #include "game/monetization/ads/AdsSetting.h"
@@ -59,6 +60,7 @@ TEST(MonetizationEnums, NumbersAndNamesAreTheWireOnes) {
 
 TEST(AdsSetting, TheShippedAssetLoadsAndNamesTheKeysThePlayersValuesAreStoredUnder) {
   Platform::ContentLibrary library;
+  RegisterGameComponents();  // the content folder holds prefabs of every subsystem
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   AdsSetting settings;
   std::vector<Platform::ContentError> errors;

@@ -2,6 +2,7 @@
 // the settings, and the consent helpers checked against the recorded service calls.
 #include <gtest/gtest.h>
 
+#include "game/GameComponents.h"
 #include "game/monetization/ads/AdsSetting.h"
 #include "game/monetization/events/Debugger.h"
 #include "game/monetization/events/KV_Extensions.h"
@@ -87,6 +88,7 @@ TEST_F(KV_ExtensionsTest, PackageLogFollowsTheSettingsSwitches) {
 TEST_F(KV_ExtensionsTest, TestUnitsComeFromTheShippedSettingsAndAreNeverLogged) {
   EXPECT_EQ(KV_Extensions::GetAdmobTestID(AdType::Interstitial), "") << "no settings, no test units";
   Platform::ContentLibrary library;
+  RegisterGameComponents();  // the content folder holds prefabs of every subsystem
   ASSERT_TRUE(library.Load(CAPELINE_CONTENT_DIR).empty());
   std::vector<Platform::ContentError> errors;
   ASSERT_TRUE(AdsSetting::Load(library, AdsSetting::DefaultAssetName, ads, errors));

@@ -1,0 +1,46 @@
+// A race scene whose course comes from the level builder: the racer test scene with no forms
+// of its own, a course parent, and a build from the given level list and segment templates.
+#pragma once
+
+#include <vector>
+
+#include "game/data/LevelData.h"
+#include "game/level/LevelHelper.h"
+#include "game/level/LevelMakerManager.h"
+#include "platform/content/Prefab.h"
+#include "support/RaceScene.h"
+
+namespace CourseTests {
+
+struct LevelScene {
+  explicit LevelScene(bool rivals = true, std::uint64_t seed = 1) : scene({}, rivals, seed) {}
+
+  // Creates the scene objects (first frame included), then builds the course.
+  void Build(std::vector<LevelData> list, std::vector<const Platform::Prefab*> templates) {
+    scene.Build();
+    course = scene.engine.CreateObject("Course")->AddComponent<LevelHelper>();
+    scene.builder->levelHelper = course;
+    scene.builder->levelsData = std::move(list);
+    scene.builder->segmentTemplates = std::move(templates);
+    Rebuild();
+  }
+  void Rebuild() {
+    scene.builder->GenerateLevelSoBasedAtOnce();
+    // In the game the builder runs before the racers' first frame, where they read the
+    // offered forms; here the racers came first.
+    scene.player->availableSuperHeroes = scene.builder->availableSuperHeroes;
+    for (auto* r : scene.rivals) r->availableSuperHeroes = scene.builder->availableSuperHeroes;
+  }
+
+  Tests::RaceScene scene;
+  LevelHelper* course = nullptr;
+};
+
+inline LevelData MakeLevel(std::vector<SuperHeroType> forms, std::vector<PlatformType> platforms) {
+  LevelData data;
+  data.level.superHeroes = std::move(forms);
+  data.level.platforms = std::move(platforms);
+  return data;
+}
+
+}  // namespace CourseTests

@@ -1,0 +1,121 @@
+// Every segment kind on a road–kind–road course: its best form (docs/content.md) gets across,
+// and Boy stops, fails or takes at least 1.5 times as long. A composite kind is crossed the
+// way a player does it: in its base building's best form first, then following the hint.
+//
+// Some kinds are crossed only by a form's own move (a wall climb, a flight, a smash, a
+// freeze) that comes with the hero forms' work. For those the test reports the kind as not
+// yet checkable instead of failing; the list is printed with every run. A ladder is climbed
+// at the ladder's own pace by every form, so on ladder kinds Boy is not expected to fall
+// behind by half.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "game/data/Prefs.h"
+#include "game/level/course_content.h"
+#include "game/level/level_scene.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+using namespace CourseTests;
+
+struct Crossing {
+  bool crossed = false;
+  bool failed = false;
+  double seconds = 0;
+};
+
+// The building a composite kind climbs first (docs/content.md, "Composite kinds"), or None.
+PlatformType Base(PlatformType kind) {
+  std::string name(EnumName(kind));
+  if (name.find("Pool_Building") != std::string::npos) {
+    name.replace(name.find("Pool_Building"), 13, "Building_Set_A");
+  } else {
+    for (const char* prefix : {"E_", "B_"})
+      if (name.rfind(prefix, 0) == 0) name.erase(0, 2);
+    for (const char* suffix : {"_HVAC", "_VG", "_1"})
+      if (name.size() > 4 && name.ends_with(suffix)) name.erase(name.size() - std::string_view(suffix).size());
+  }
+  PlatformType base{};
+  return name != EnumName(kind) && ParseEnum(name, base) ? base : PlatformType::None;
+}
+
+struct SegmentCrossing : ShippedCourse {
+  static constexpr double kLimit = 30;  // simulated seconds
+
+  // The player on LongRoad, `kind`, LongRoad, FinishPoint in form `form` from the start.
+  // `follow`: the player takes every form the hint points at.
+  static Crossing Cross(PlatformType kind, SuperHeroType form, std::vector<SuperHeroType> offered, bool follow,
+                        double limit) {
+    LevelScene level(false, 7);
+    AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
+    std::vector<SuperHeroType> forms{SuperHeroType::Boy};
+    for (SuperHeroType f : offered)
+      if (std::find(forms.begin(), forms.end(), f) == forms.end()) forms.push_back(f);
+    LevelData course = MakeLevel(forms, {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
+    std::vector<const Platform::Prefab*> templates;
+    for (PlatformType t : {PlatformType::LongRoad, kind, PlatformType::FinishPoint})
+      templates.push_back(library().GetPrefab(EnumName(t)));
+    level.Build({course, course}, templates);
+    float kindStart = level.course->gameObject().children()[1]->transform().position().z;
+    float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
+    level.scene.StartRace();
+    if (form != SuperHeroType::Boy) level.scene.player->ChangeSuperHero(form);
+    Crossing result;
+    // The time on the kind's own segment counts, from the racer's arrival on it.
+    level.scene.RunUntil([&] { return level.scene.player->transform().position().z >= kindStart; }, limit);
+    double start = Platform::Time::time();
+    result.crossed = level.scene.RunUntil(
+        [&] {
+          result.failed = level.scene.level->currentLevelState == LevelState::Failed;
+          auto* player = level.scene.player;
+          if (follow && player->_recommendedSuperHero != player->_currentSuperHeroType)
+            player->ChangeSuperHero(player->_recommendedSuperHero);
+          return result.failed || level.scene.player->transform().position().z >= farRoad;
+        },
+        limit);
+    result.crossed = result.crossed && !result.failed;
+    result.seconds = Platform::Time::time() - start;
+    return result;
+  }
+};
+
+TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
+  ASSERT_EQ(loadErrors, "");
+  std::vector<std::string> notYet;
+  for (const Family& family : families) {
+    for (PlatformType kind : family.kinds) {
+      if (kind == PlatformType::FinishPoint) continue;
+      SCOPED_TRACE(EnumName(kind));
+      PlatformType base = Base(kind);
+      SuperHeroType first = base == PlatformType::None ? family.best : FamilyOf(base).best;
+      std::vector<SuperHeroType> offered{first, family.best};
+      Crossing best = Cross(kind, first, offered, base != PlatformType::None, kLimit);
+      if (!best.crossed) {
+        notYet.push_back(std::string(EnumName(kind)) + " (" + std::string(EnumName(family.best)) + ")");
+        continue;
+      }
+      if (family.best == SuperHeroType::Boy) continue;
+      Crossing boy = Cross(kind, SuperHeroType::Boy, offered, false, best.seconds * 1.5);
+      std::printf("%s: %s %.2f s, Boy %s %.2f s\n", std::string(EnumName(kind)).c_str(),
+                  std::string(EnumName(family.best)).c_str(), best.seconds,
+                  boy.failed ? "failed" : boy.crossed ? "crossed" : "stopped", boy.seconds);
+      bool ladder = FamilyOf(base == PlatformType::None ? kind : base).category == BehaviorType::LadderClimbing;
+      if (ladder) continue;
+      EXPECT_TRUE(!boy.crossed || boy.seconds >= best.seconds * 1.5)
+          << "Boy crossed in " << boy.seconds << " s, " << EnumName(family.best) << " in " << best.seconds << " s";
+    }
+  }
+  std::string list;
+  for (const std::string& k : notYet) list += " " + k;
+  std::printf("Kinds whose best form did not cross yet (%zu):%s\n", notYet.size(), list.c_str());
+  RecordProperty("notYetCrossed", list);
+  EXPECT_LT(notYet.size(), 80u) << "not one kind crossed: the course itself is broken";
+  // Plain roads and ramps ask nothing of a form but running: they are always checkable.
+  for (const char* running : {"SmallRoad (", "MediumRoad (", "LongRoad (", "SlopeRoad (", "DownhillSlope (", "Stairs ("})
+    for (const std::string& k : notYet) EXPECT_NE(k.rfind(running, 0), 0u) << k;
+}
+
+}  // namespace

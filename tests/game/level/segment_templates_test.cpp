@@ -1,0 +1,227 @@
+// The 80 segment templates of the shipped content: one per kind, and the anatomy that the
+// builder and the racers' casts rely on (docs/content.md, "Segment templates").
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "game/data/PlatformDetection.h"
+#include "game/level/LevelMakerHelper.h"
+#include "game/level/course_content.h"
+#include "platform/content/Prefab.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/ui/Image.h"
+
+namespace {
+
+using namespace CourseTests;
+using Platform::Vector3;
+
+const std::set<std::string> kHandledTags = {"Untagged",     "WallClimb",    "Ladder",         "HeroFailed",
+                                            "Sand",         "DeathAvoid",   "Enemy",          "Destroyables",
+                                            "SteelGate",    "HulkAttackArea", "IcePatch"};
+constexpr float kLanes[] = {-6, -2, 2, 6};
+
+std::vector<PlatformType> Kinds() {
+  std::vector<PlatformType> kinds;
+  for (PlatformType kind : EnumTraits<PlatformType>::values)
+    if (kind != PlatformType::None) kinds.push_back(kind);
+  return kinds;
+}
+
+bool IsClimbFamily(const Family& f) { return f.name == "Walls to climb" || f.name == "Ladders"; }
+
+struct SegmentTemplates : ShippedCourse {
+  Platform::Engine engine;
+  Platform::HeadlessDriver driver{engine};
+
+  void SetUp() override {
+    ASSERT_EQ(loadErrors, "");
+    ASSERT_EQ(docProblem, "");
+  }
+  // A copy of the kind's template at the origin, seen by casts at once.
+  Platform::GameObject* Build(PlatformType kind) {
+    const Platform::Prefab* prefab = library().GetPrefab(EnumName(kind));
+    if (!prefab) return nullptr;
+    Platform::GameObject* segment = prefab->Instantiate();
+    Platform::Physics::SyncTransforms();
+    return segment;
+  }
+  void Remove(Platform::GameObject* segment) {
+    if (segment) engine.DestroyImmediate(*segment);
+  }
+};
+
+TEST_F(SegmentTemplates, EveryKindButNoneHasExactlyOneTemplateNamedLikeIt) {
+  namespace fs = std::filesystem;
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(fs::path(CAPELINE_CONTENT_DIR) / "prefabs" / "segments")) {
+    std::string stem = entry.path().stem().string();
+    PlatformType kind{};
+    EXPECT_TRUE(ParseEnum(stem, kind) && kind != PlatformType::None) << stem << " names no segment kind";
+    files.insert(stem);
+  }
+  for (PlatformType kind : Kinds()) EXPECT_TRUE(files.count(std::string(EnumName(kind)))) << EnumName(kind);
+  EXPECT_EQ(files.size(), 80u);
+  EXPECT_EQ(library().GetPrefab("None"), nullptr);
+}
+
+TEST_F(SegmentTemplates, JointsRunAlongZFromTheOriginAndStartAndFinishPointsSitWhereLevelsNeedThem) {
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    auto* helper = segment->GetComponent<LevelMakerHelper>();
+    ASSERT_NE(helper, nullptr);
+    ASSERT_TRUE(helper->startPoint && helper->endPoint);
+    Vector3 start = helper->startPoint->position(), end = helper->endPoint->position();
+    EXPECT_EQ(start, Vector3(0, 0, 0));
+    EXPECT_EQ(end.x, 0);
+    EXPECT_GT(end.z, start.z);
+    EXPECT_GE(end.z - start.z, 15);  // a segment is 15 to 60 long
+    EXPECT_LE(end.z - start.z, 60);
+    // The builder reads the start on a level's first segment and the finish on its last.
+    EXPECT_EQ(static_cast<bool>(helper->playerSpawnPosition), IsPlainRoad(kind));
+    EXPECT_EQ(static_cast<bool>(helper->levelCompletePosition), kind == PlatformType::FinishPoint);
+    if (helper->playerSpawnPosition) {
+      // Room for the computer racers, placed 7, 14 and 21 ahead of the player.
+      EXPECT_GE(end.z - helper->playerSpawnPosition->position().z, IsPlainRoad(kind) && kind == PlatformType::SmallRoad ? 13 : 25);
+    }
+    Remove(segment);
+  }
+}
+
+// Every marker sits on a collider of the layer that is cast against for it; the kind's own
+// markers carry its family's category; composite kinds add only their base building's markers.
+TEST_F(SegmentTemplates, MarkersSitOnTheRightCollidersWithTheFamilysCategory) {
+  const int ground = GameLayers::Ground, platform = GameLayers::Platform;
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    const Family& family = FamilyOf(kind);
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    bool ownFloor = false, ownFront = false;
+    for (PlatformDetection* marker : segment->GetComponentsInChildren<PlatformDetection>(true)) {
+      Platform::GameObject& object = marker->gameObject();
+      SCOPED_TRACE(object.name());
+      auto* collider = object.GetComponent<Platform::Collider>();
+      ASSERT_NE(collider, nullptr) << "a marker is read from the collider a cast hits";
+      PlatformType type = marker->platformType;
+      if (type == kind) {
+        EXPECT_EQ(marker->platformCategory, family.category);
+      } else if (type == PlatformType::SmallRoad) {
+        EXPECT_EQ(marker->platformCategory, BehaviorType::Running);
+      } else {
+        // A composite climbs its base building first.
+        const Family& base = FamilyOf(type);
+        EXPECT_TRUE(IsClimbFamily(base) && !IsClimbFamily(family)) << EnumName(type);
+        EXPECT_EQ(marker->platformCategory, base.category);
+      }
+      if (object.layer() == ground) {
+        EXPECT_FALSE(collider->isTrigger()) << "floors are stood on";
+        ownFloor = ownFloor || type == kind;
+      } else if (object.layer() == platform) {
+        EXPECT_TRUE(collider->isTrigger()) << "detectors are volumes racers run into";
+        EXPECT_TRUE(marker->stoppingPoint) << "the cast ahead ignores a marker without a stopping point";
+        ownFront = ownFront || type == kind;
+      } else {
+        EXPECT_TRUE(collider->isTrigger());
+        EXPECT_TRUE(object.CompareTag("DeathAvoid") || object.CompareTag("HulkAttackArea") ||
+                    object.layer() == GameLayers::Water)
+            << "tag " << object.tag() << " on layer " << object.layer();
+      }
+    }
+    EXPECT_TRUE(ownFloor) << "a floor the ray down reads as this kind";
+    if (!IsPlainRoad(kind) && kind != PlatformType::FinishPoint) {
+      EXPECT_TRUE(ownFront) << "a detector ahead";
+    }
+    for (Platform::Transform* t : segment->GetComponentsInChildren<Platform::Transform>(true))
+      EXPECT_TRUE(kHandledTags.count(t->tag())) << t->name() << " is tagged " << t->tag();
+    Remove(segment);
+  }
+}
+
+TEST_F(SegmentTemplates, HintCanvasIsOffAndNamesTheFamilysBestFormFirst) {
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    auto* helper = segment->GetComponent<LevelMakerHelper>();
+    ASSERT_TRUE(helper->canvasObject);
+    EXPECT_FALSE(helper->canvasObject->activeSelf());
+    EXPECT_FALSE(helper->indicatorImages.empty());
+    EXPECT_TRUE(helper->bg);
+    const std::vector<SuperHeroType>& best = helper->topPerformerSuperHeroes;
+    ASSERT_FALSE(best.empty());
+    EXPECT_LE(best.size(), 3u);
+    EXPECT_EQ(best.front(), FamilyOf(kind).best);
+    for (std::size_t i = 0; i < best.size(); ++i) {
+      EXPECT_NE(best[i], SuperHeroType::Superman) << "never offered by a level";
+      EXPECT_GT(Speed(best[i], kind), 0) << EnumName(best[i]);
+      if (i) {
+        EXPECT_LE(Speed(best[i], kind), Speed(best[i - 1], kind)) << "best first";
+      }
+    }
+    Remove(segment);
+  }
+}
+
+// In every lane a racer running towards a stopping point sees the detector 4 units before
+// the stop, still sees it where it stops (0.6 short, 1.5 on a wall), and stands there on a
+// floor of the detector's kind, so it stops even when the cast ahead misses.
+TEST_F(SegmentTemplates, RacersSeeEveryStoppingPointInTimeInEveryLane) {
+  const std::uint32_t front = GameLayers::Mask(GameLayers::Platform), below = GameLayers::Mask(GameLayers::Ground);
+  constexpr float radius = 0.3f;
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    for (PlatformDetection* marker : segment->GetComponentsInChildren<PlatformDetection>(true)) {
+      if (marker->gameObject().layer() != GameLayers::Platform) continue;
+      SCOPED_TRACE(marker->gameObject().name());
+      Vector3 stop = marker->stoppingPoint->position();
+      for (float x : kLanes) {
+        for (float back : {4.0f, 1.5f, 0.6f}) {
+          Platform::RaycastHit hit;
+          Vector3 racer{x, stop.y + 1, stop.z - back};
+          ASSERT_TRUE(Platform::Physics::SphereCast(racer, radius, Vector3::Forward(), hit, 15, front))
+              << "lane " << x << ", " << back << " before the stop";
+          auto* seen = hit.collider->GetComponent<PlatformDetection>();
+          ASSERT_NE(seen, nullptr);
+          EXPECT_EQ(seen->platformType, marker->platformType) << "lane " << x;
+        }
+        Platform::RaycastHit floor;
+        ASSERT_TRUE(Platform::Physics::Raycast({x, stop.y + 1, stop.z - 0.6f}, Vector3::Down(), floor, 8, below));
+        auto* under = floor.collider->GetComponent<PlatformDetection>();
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under->platformType, marker->platformType) << "lane " << x;
+      }
+    }
+    Remove(segment);
+  }
+}
+
+// Looking straight down anywhere on the course finds a surface with a marker: a floor, a roof,
+// the water's bed or the bottom of a pit, so the ray down always knows the segment.
+TEST_F(SegmentTemplates, EveryPointOfEveryLaneHasAMarkedSurfaceBelow) {
+  const std::uint32_t below = GameLayers::Mask(GameLayers::Ground);
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    float length = segment->GetComponent<LevelMakerHelper>()->endPoint->position().z;
+    for (float x : kLanes) {
+      for (float z = 0.25f; z < length; z += 0.5f) {
+        Platform::RaycastHit hit;
+        ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), hit, 80, below)) << x << ", " << z;
+        EXPECT_NE(hit.collider->GetComponent<PlatformDetection>(), nullptr) << hit.collider->name() << " at " << z;
+      }
+    }
+    Remove(segment);
+  }
+}
+
+}  // namespace
