@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "game/monetization/ads/SceneHooks.h"
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SimplePanelManager.h"
@@ -316,6 +317,32 @@ TEST(UiFlow, NoConnectionPanelOnlyUnderTheExperiment) {
     EXPECT_EQ(Platform::Time::timeScale(), 1);
   }
   Platform::Services::Set<Platform::Connectivity>(nullptr);
+}
+
+// Without replacements the ads' hooks reach the level run and the main UI of the scene, and
+// the screens' rewarded ad is refused while there is no ads manager.
+TEST(UiFlow, TheDefaultHooksCallTheSceneObjectsDirectly) {
+  UiScene scene;
+  scene.Build();
+  KorvaneMonetization::AdsManagement::SceneHooks hooks;
+  EXPECT_EQ(hooks.currentPlayerLevel(), LevelManager::currentPlayerLevel);
+  EXPECT_FALSE(hooks.raceInPlay());
+  scene.level->currentLevelState = LevelState::InPlay;
+  EXPECT_TRUE(hooks.raceInPlay());
+  hooks.setCanPlayParticles(false);
+  EXPECT_FALSE(scene.ui->canPlayParticles);
+  scene.ui->DisplayingSplashScreen = true;
+  hooks.splashScreenEnded();
+  EXPECT_FALSE(scene.ui->DisplayingSplashScreen);
+
+  ScreenAds direct;
+  int answers = 0;
+  direct.playRewardedAd(ScreenAds::AdCallLocation::CashMultiplier, [&](bool earned) {
+    ++answers;
+    EXPECT_FALSE(earned);
+  });
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(direct.adsGapOver());
 }
 
 }  // namespace
