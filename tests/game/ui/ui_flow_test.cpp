@@ -10,6 +10,7 @@
 #include "game/ui/UiAccess.h"
 #include "platform/core/Time.h"
 #include "platform/services/Services.h"
+#include "support/AdsRun.h"
 
 namespace {
 
@@ -242,6 +243,36 @@ TEST(UiFlow, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgain) {
   scene.ads.answerLater = false;
   ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   EXPECT_EQ(Prefs::UserCash(), 400);
+}
+
+// The same refusal through the real ads manager: the simulated networks show the rewarded ad
+// for 2 s and never grant it.
+struct RealAdsUiFlow : TestSupport::AdsRun {};
+
+TEST_F(RealAdsUiFlow, ARefusedAdOnASimulatedNetworkRestartsTheArrow) {
+  for (auto* network : {&services.admob, &services.applovin}) {
+    network->rewarded.rewardCompletion = 0;
+    network->rewarded.showDuration = 2;
+    network->appOpen.fillRate = 0;
+  }
+  UiScene scene;
+  ScreenAds::Reset();  // the screens call the ads manager itself
+  auto& offlineServices = scene.engine.AddSystem(std::make_unique<Sim::OfflineAnalytics>(dir.path(), analytics));
+  scene.engine.AddSystem(std::make_unique<Sim::OfflineAds>(dir.path(), services, &offlineServices.clock()));
+  AdsManager* ads = scene.engine.CreateObject("AdsManager")->AddComponent<AdsManager>(this->ads);
+  OpenLevelComplete(scene);
+  PutArrowAt(scene, 0);
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(ads->lastRewardedCallLocation, AdCallLocation::CashMultiplier);
+  scene.Run(0.5);
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // the ad is on screen
+  EXPECT_TRUE(scene.ui->stopArrowMovement);
+  scene.Run(2);
+  EXPECT_EQ(Prefs::UserCash(), 0);
+  EXPECT_FALSE(scene.ui->stopArrowMovement);
+  scene.Run(0.2);
+  float x = scene.ui->levelCompletePanelManager->arrowMultiplier->arrowRectTransform->transform().localPosition().x;
+  EXPECT_GT(x, 300);  // back near the start of the sweep
 }
 
 TEST(UiFlow, InterstitialTriggersFollowTheLevelCountAndTheGap) {
