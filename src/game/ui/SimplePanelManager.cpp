@@ -1,5 +1,6 @@
 #include "game/ui/SimplePanelManager.h"
 
+#include "game/presentation/SoundDirector.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
@@ -67,6 +68,9 @@ void SimplePanelManager::ClosePanel() {
 }
 
 // The heroes' sounds follow the pause once the sound director carries them.
-void SimplePanelManager::SetPauseGame(bool pause) { Platform::Time::SetTimeScale(pause ? 0.0f : 1.0f); }
+void SimplePanelManager::SetPauseGame(bool pause) {
+  Platform::Time::SetTimeScale(pause ? 0.0f : 1.0f);
+  if (SoundDirector::Instance) SoundDirector::Instance->SuperHeroSounds(!pause);
+}
 
 void SimplePanelManager::PauseGameMethod() { SetPauseGame(true); }

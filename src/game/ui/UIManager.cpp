@@ -4,11 +4,13 @@
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/level/LevelManager.h"
+#include "game/monetization/events/ABTester.h"
 #include "game/monetization/events/EventsTracker.h"
 #include "game/monetization/events/KV_Extensions.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/SoundDirector.h"
+#include "game/presentation/TrainSoundHandler.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/CurrencyCollector.h"
@@ -178,14 +180,17 @@ void UIManager::Toggle(std::string_view key, Platform::Image* toggleImage) {
   if (Tracker()) Tracker()->TrackSettingChanges(Prefs::CurrentLevelIndexPlaying());
 }
 
-// Music and the heroes' sounds are switched by the sound director once it carries them; the
-// setting is stored either way.
 void UIManager::SoundToggle(Platform::Image* toggleImage) {
   Toggle(Prefs::Keys::SoundsToggle, toggleImage);
   SoundAllowed = Prefs::SoundsToggle();
+  if (TrainSoundHandler::Instance) TrainSoundHandler::Instance->EnableSound(SoundAllowed);
+  if (SoundDirector::Instance) SoundDirector::Instance->EnableSuperHeroSound(SoundAllowed);
 }
 
-void UIManager::MusicToggle(Platform::Image* toggleImage) { Toggle(Prefs::Keys::MusicToggle, toggleImage); }
+void UIManager::MusicToggle(Platform::Image* toggleImage) {
+  Toggle(Prefs::Keys::MusicToggle, toggleImage);
+  if (SoundDirector::Instance) SoundDirector::Instance->EnableMusic(Prefs::MusicToggle());
+}
 
 void UIManager::HapticsToggle(Platform::Image* toggleImage) {
   Toggle(Prefs::Keys::HapticsToggle, toggleImage);
@@ -326,6 +331,21 @@ void UIManager::CheckNoInternetPanel(bool b) {
   else if (KorvaneMonetization::KV_Extensions::InternetAvailable()) Platform::Log::Error("Enjoy game on Internet!");
   else Platform::Log::Error("Game can't be Continued without Internet!");
 }
+
+void UIManager::SetAbTestText(int slot, const std::string& text) {
+  if (slot < 0 || slot >= static_cast<int>(abTestTexts.size())) return;
+  SetText(abTestTexts[static_cast<std::size_t>(slot)].Get(), text);
+}
+
+void UIManager::UpdateValues(int i) {
+  if (i == 50) {
+    for (int slot = 0; slot < 6; ++slot) SetAbTestText(slot, KorvaneMonetization::EventsTracking::ABTester::Readout(slot));
+  } else if (i >= 1 && i <= 5) {
+    SetAbTestText(i, KorvaneMonetization::EventsTracking::ABTester::Readout(i));
+  }
+}
+
+void UIManager::ByteBrewABTest() { KorvaneMonetization::EventsTracking::RegisterByteBrewABTest(); }
 
 // --- interstitials ------------------------------------------------------------------
 

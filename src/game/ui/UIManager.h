@@ -133,6 +133,12 @@ class UIManager : public Platform::Behaviour {
   void HapticsToggle(Platform::Image* toggleImage);
   void InternetPanelCheck();
   void CheckNoInternetPanel(bool b);
+  // Experiment read-outs: slot i (1 to 5) from the stored values, 50 refreshes all six.
+  void UpdateValues(int i);
+  void UpdateABTestValues() { UpdateValues(50); }
+  void SetAbTestText(int slot, const std::string& text);
+  // Follows the remote "noInternelPanel" and "adGap" values on every remote update.
+  void ByteBrewABTest();
   void InterstitialAdGap(int seconds);
   void ShowInterstitial();
   void ShowInterstitialOnLevelComplete();

@@ -121,3 +121,50 @@ TEST_F(HapticsAndSound, LabelsTurnTowardsTheCameraAMomentAfterTheyAppear) {
 }
 
 }  // namespace
+
+#include "game/data/Prefs.h"
+#include "game/ui/SimplePanelManager.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+// The settings switches reach the sources they govern, and a paused panel stops the running loop.
+TEST_F(HapticsAndSound, TheSwitchesMuteTheHeroSourcesTheTrainAndTheMusicAndAPauseStopsTheLoop) {
+  Platform::GameObject* train = scene.engine.CreateObject("Train");
+  auto* source = scene.engine.CreateObject("Sound", &train->transform())->AddComponent<Platform::AudioSource>();
+  source->SetVolume(0.6f);
+  auto* handler = train->AddComponent<TrainSoundHandler>();
+  scene.driver.Step();
+  handler->EnableSound(true);
+  AddOns::Prefs::SetSoundsToggle(true);
+  AddOns::Prefs::SetMusicToggle(true);
+  SoundDirector& sound = *scene.sound;
+  if (!sound.musicAudioSource) {
+    sound.musicAudioSource = scene.engine.CreateObject("Music")->AddComponent<Platform::AudioSource>();
+    sound._musicVol = 0.8f;
+  }
+
+  scene.ui->SoundToggle(nullptr);
+  EXPECT_FALSE(AddOns::Prefs::SoundsToggle());
+  EXPECT_EQ(sound.shiftingToSuperHeroAudioSource->volume(), 0);
+  EXPECT_EQ(sound.superHeroRunningAudioSource->volume(), 0);
+  EXPECT_EQ(source->volume(), 0);
+  scene.ui->SoundToggle(nullptr);
+  EXPECT_EQ(sound.superHeroRunningAudioSource->volume(), sound._superHeroRunningAS_vol);
+  EXPECT_FLOAT_EQ(source->volume(), 0.6f);
+
+  scene.ui->MusicToggle(nullptr);
+  EXPECT_EQ(sound.musicAudioSource->volume(), 0);
+  scene.ui->MusicToggle(nullptr);
+  EXPECT_EQ(sound.musicAudioSource->volume(), sound._musicVol);
+
+  sound.superHeroRunningAudioSource->Play();
+  auto* panel = scene.engine.CreateObject("Panel")->AddComponent<SimplePanelManager>();
+  panel->SetPauseGame(true);
+  EXPECT_FALSE(sound.superHeroRunningAudioSource->isPlaying());
+  EXPECT_EQ(Platform::Time::timeScale(), 0);
+  panel->SetPauseGame(false);
+  EXPECT_EQ(Platform::Time::timeScale(), 1);
+}
+
+}  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "game/monetization/ads/SceneHooks.h"
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SimplePanelManager.h"
 #include "game/ui/UiAccess.h"
 #include "platform/core/Time.h"
 #include "platform/services/Services.h"
+#include "support/AdsRun.h"
 
 namespace {
 
@@ -243,6 +245,36 @@ TEST(UiFlow, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgain) {
   EXPECT_EQ(Prefs::UserCash(), 400);
 }
 
+// The same refusal through the real ads manager: the simulated networks show the rewarded ad
+// for 2 s and never grant it.
+struct RealAdsUiFlow : TestSupport::AdsRun {};
+
+TEST_F(RealAdsUiFlow, ARefusedAdOnASimulatedNetworkRestartsTheArrow) {
+  for (auto* network : {&services.admob, &services.applovin}) {
+    network->rewarded.rewardCompletion = 0;
+    network->rewarded.showDuration = 2;
+    network->appOpen.fillRate = 0;
+  }
+  UiScene scene;
+  ScreenAds::Reset();  // the screens call the ads manager itself
+  auto& offlineServices = scene.engine.AddSystem(std::make_unique<Sim::OfflineAnalytics>(dir.path(), analytics));
+  scene.engine.AddSystem(std::make_unique<Sim::OfflineAds>(dir.path(), services, &offlineServices.clock()));
+  AdsManager* ads = scene.engine.CreateObject("AdsManager")->AddComponent<AdsManager>(this->ads);
+  OpenLevelComplete(scene);
+  PutArrowAt(scene, 0);
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(ads->lastRewardedCallLocation, AdCallLocation::CashMultiplier);
+  scene.Run(0.5);
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // the ad is on screen
+  EXPECT_TRUE(scene.ui->stopArrowMovement);
+  scene.Run(2);
+  EXPECT_EQ(Prefs::UserCash(), 0);
+  EXPECT_FALSE(scene.ui->stopArrowMovement);
+  scene.Run(0.2);
+  float x = scene.ui->levelCompletePanelManager->arrowMultiplier->arrowRectTransform->transform().localPosition().x;
+  EXPECT_GT(x, 300);  // back near the start of the sweep
+}
+
 TEST(UiFlow, InterstitialTriggersFollowTheLevelCountAndTheGap) {
   UiScene scene;
   scene.Build();
@@ -316,6 +348,32 @@ TEST(UiFlow, NoConnectionPanelOnlyUnderTheExperiment) {
     EXPECT_EQ(Platform::Time::timeScale(), 1);
   }
   Platform::Services::Set<Platform::Connectivity>(nullptr);
+}
+
+// Without replacements the ads' hooks reach the level run and the main UI of the scene, and
+// the screens' rewarded ad is refused while there is no ads manager.
+TEST(UiFlow, TheDefaultHooksCallTheSceneObjectsDirectly) {
+  UiScene scene;
+  scene.Build();
+  KorvaneMonetization::AdsManagement::SceneHooks hooks;
+  EXPECT_EQ(hooks.currentPlayerLevel(), LevelManager::currentPlayerLevel);
+  EXPECT_FALSE(hooks.raceInPlay());
+  scene.level->currentLevelState = LevelState::InPlay;
+  EXPECT_TRUE(hooks.raceInPlay());
+  hooks.setCanPlayParticles(false);
+  EXPECT_FALSE(scene.ui->canPlayParticles);
+  scene.ui->DisplayingSplashScreen = true;
+  hooks.splashScreenEnded();
+  EXPECT_FALSE(scene.ui->DisplayingSplashScreen);
+
+  ScreenAds direct;
+  int answers = 0;
+  direct.playRewardedAd(ScreenAds::AdCallLocation::CashMultiplier, [&](bool earned) {
+    ++answers;
+    EXPECT_FALSE(earned);
+  });
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(direct.adsGapOver());
 }
 
 }  // namespace

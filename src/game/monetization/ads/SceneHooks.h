@@ -1,13 +1,14 @@
 // What the monetization components need from the level run, the main UI and the sound
-// director. Those scene objects point these hooks at themselves when they are created and
-// back at the defaults when they go; until then the defaults answer as a scene without them
-// would (level 1, no race in play) and the calls do nothing.
+// director. By default each hook calls the scene's object directly (LevelManager::instance,
+// UIManager::Instance, SoundDirector::Instance) and does nothing while that object is absent
+// (the level then reads 1 and no race is in play). The hooks stay replaceable because the ads
+// tests run the ads manager, the splash, the audio ads and the experiments without a level,
+// a UI tree or a sound director and script what those would answer.
 //
-// Wiring, one hook per member of the scene's classes:
+// Default wiring:
 //   LevelManager  currentPlayerLevel, currentLevelState == InPlay, canPlayAudioAd
 //   UIManager     SplashScreenEnded(), canPlayParticles, canPlayFlashTrail, canShowBg,
-//                 UpdateValues(i) (which fills abTestTexts[i]; ABTester::Readout gives the
-//                 texts), abTestTexts[i] = text, CheckNoInternetPanel(flag),
+//                 UpdateValues(i), abTestTexts[i] text, CheckNoInternetPanel(flag),
 //                 InterstitialAdGap(seconds)
 //   SoundDirector the music source's volume; the running-sound and form-change-sound
 //                 sources' volumes
@@ -19,22 +20,24 @@
 namespace KorvaneMonetization::AdsManagement {
 
 struct SceneHooks {
+  SceneHooks();
+
   // The level run.
-  std::function<int()> currentPlayerLevel = [] { return 1; };
-  std::function<bool()> raceInPlay = [] { return false; };
-  std::function<bool()> canPlayAudioAd = [] { return false; };
+  std::function<int()> currentPlayerLevel;
+  std::function<bool()> raceInPlay;
+  std::function<bool()> canPlayAudioAd;
   // The main UI.
-  std::function<void()> splashScreenEnded = [] {};
-  std::function<void(bool)> setCanPlayParticles = [](bool) {};
-  std::function<void(bool)> setCanPlayFlashTrail = [](bool) {};
-  std::function<void(bool)> setCanShowBg = [](bool) {};
-  std::function<void(int)> updateValues = [](int) {};
-  std::function<void(int, const std::string&)> setAbTestText = [](int, const std::string&) {};
-  std::function<void(bool)> checkNoInternetPanel = [](bool) {};
-  std::function<void(int)> interstitialAdGap = [](int) {};
+  std::function<void()> splashScreenEnded;
+  std::function<void(bool)> setCanPlayParticles;
+  std::function<void(bool)> setCanPlayFlashTrail;
+  std::function<void(bool)> setCanShowBg;
+  std::function<void(int)> updateValues;
+  std::function<void(int, const std::string&)> setAbTestText;
+  std::function<void(bool)> checkNoInternetPanel;
+  std::function<void(int)> interstitialAdGap;
   // The sound director.
-  std::function<void(float)> setBgMusicVolume = [](float) {};
-  std::function<void(float)> setSoundFXVolume = [](float) {};
+  std::function<void(float)> setBgMusicVolume;
+  std::function<void(float)> setSoundFXVolume;
 
   static SceneHooks& Current() {
     static SceneHooks hooks;
