@@ -207,4 +207,35 @@ TEST_F(AuthorTest, ShippedContentIsAlreadyInAuthoredForm) {
     EXPECT_EQ(Slurp(dir / "content" / name), Slurp(fs::path(CAPELINE_CONTENT_DIR) / name)) << name;
 }
 
+// Without file names `author levels` takes every level data file of the level lists: the
+// shipped ones are already parsed, and an edited level text is parsed in place.
+TEST_F(AuthorTest, LevelsWithoutFilesParsesEveryLevelList) {
+  fs::create_directories(dir / "home");
+  fs::create_directories(dir / "content");
+  fs::copy(fs::path(CAPELINE_CONTENT_DIR) / "levels", dir / "content" / "levels", fs::copy_options::recursive);
+  std::string env = "env -i HOME='" + (dir / "home").string() + "' CAPELINE_CONTENT='" + (dir / "content").string() + "'";
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir / "content" / "levels")) files += entry.is_regular_file();
+  Result r = Run("author levels", env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::size_t reports = 0;
+  for (std::size_t at = r.out.find(", 0 guessed"); at != std::string::npos; at = r.out.find(", 0 guessed", at + 1)) ++reports;
+  EXPECT_EQ(reports, files);
+  fs::path shipped = fs::path(CAPELINE_CONTENT_DIR) / "levels" / "main" / "005.json";
+  EXPECT_EQ(Slurp(dir / "content" / "levels" / "main" / "005.json"), Slurp(shipped));
+
+  fs::path edited = dir / "content" / "levels" / "short" / "003.json";
+  std::string text = Slurp(edited);
+  auto at = text.find("\"levelsData\": \"");
+  ASSERT_NE(at, std::string::npos);
+  auto end = text.find('"', at + 15);  // the closing quote of the text
+  text.replace(at, end - at + 1, "\"levelsData\": \"LongRoad\\nsmallroad\\nFinishPoint\"");
+  std::ofstream(edited, std::ios::binary) << text;
+  r = Run("author levels", env);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("smallroad\" -> SmallRoad"), std::string::npos) << r.out;
+  std::string after = Slurp(edited);
+  EXPECT_NE(after.find("\"platforms\": [\"LongRoad\", \"SmallRoad\", \"FinishPoint\"]"), std::string::npos) << after;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/level/LevelComponents.h"
 #include "game/level/LevelHelper.h"
 #include "game/level/LevelMakerHelper.h"
+#include "game/ui/UIManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
@@ -163,6 +164,25 @@ TEST_F(CourseParent, AReplayBuiltBeforeTheOldCourseIsGoneTakesTheNewPoints) {
   EXPECT_EQ(helper->finishPoint.Get(), newLast->transform().Find("Final_Point"));
   driver.Step();
   EXPECT_TRUE(helper->startPoint && helper->finishPoint);
+}
+
+// Low-memory settings of the interface switch a segment's effects and decoration off at its
+// first frame.
+TEST_F(LevelHelpers, EffectsAndDecorationFollowTheInterfacesQualitySwitches) {
+  for (bool allowed : {true, false}) {
+    Platform::Engine e;
+    Platform::HeadlessDriver d{e};
+    auto* ui = e.CreateObject("UI")->AddComponent<UIManager>();
+    ui->canPlayParticles = allowed;
+    ui->canShowBg = allowed;
+    prefabs.emplace_back("Segment", Json::parse(kFullSegment));
+    Platform::GameObject* segment = prefabs.back().Instantiate();
+    d.Step();
+    Platform::Transform& t = segment->transform();
+    EXPECT_EQ(t.Find("Fire")->gameObject().activeSelf(), allowed);
+    EXPECT_EQ(t.Find("Hidden/Smoke")->gameObject().activeSelf(), allowed);
+    EXPECT_EQ(t.Find("BG")->gameObject().activeSelf(), allowed);
+  }
 }
 
 }  // namespace

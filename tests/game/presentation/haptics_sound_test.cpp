@@ -1,8 +1,11 @@
 // Haptics throttling and the sound director's switches.
 #include <gtest/gtest.h>
 
+#include "game/data/Prefs.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/SoundDirector.h"
+#include "game/ui/SimplePanelManager.h"
+#include "platform/core/Time.h"
 #include "platform/services/Services.h"
 #include "support/RaceScene.h"
 
@@ -120,14 +123,6 @@ TEST_F(HapticsAndSound, LabelsTurnTowardsTheCameraAMomentAfterTheyAppear) {
   EXPECT_EQ(label->GetComponent<LookAtAssigner>(), nullptr) << "it removes itself";
 }
 
-}  // namespace
-
-#include "game/data/Prefs.h"
-#include "game/ui/SimplePanelManager.h"
-#include "platform/core/Time.h"
-
-namespace {
-
 // The settings switches reach the sources they govern, and a paused panel stops the running loop.
 TEST_F(HapticsAndSound, TheSwitchesMuteTheHeroSourcesTheTrainAndTheMusicAndAPauseStopsTheLoop) {
   Platform::GameObject* train = scene.engine.CreateObject("Train");
@@ -165,6 +160,33 @@ TEST_F(HapticsAndSound, TheSwitchesMuteTheHeroSourcesTheTrainAndTheMusicAndAPaus
   EXPECT_EQ(Platform::Time::timeScale(), 0);
   panel->SetPauseGame(false);
   EXPECT_EQ(Platform::Time::timeScale(), 1);
+}
+
+
+// The shipped sound table: one source per effect kind holding the clip of its name, and both
+// clips of every form in form order.
+TEST(SoundContent, EveryEffectAndFormHasItsClips) {
+  Tests::RaceScene scene({SuperHeroType::Boy});
+  const Platform::Prefab* prefab = Tests::ShippedContent().GetPrefab("SoundDirector");
+  ASSERT_NE(prefab, nullptr);
+  auto* sound = prefab->Instantiate()->GetComponent<SoundDirector>();
+  ASSERT_NE(sound, nullptr);
+  for (SoundType type : EnumTraits<SoundType>::values) {
+    const SoundData* data = nullptr;
+    for (const SoundData& d : sound->soundDatas)
+      if (d.soundType == type && !data) data = &d;
+    ASSERT_NE(data, nullptr) << EnumName(type);
+    ASSERT_TRUE(data->audioSource && data->audioSource->clip()) << EnumName(type);
+    EXPECT_EQ(data->audioSource->clip()->name(), EnumName(type));
+  }
+  ASSERT_EQ(sound->superHeroSoundDatas.size(), static_cast<std::size_t>(kSuperHeroCount));
+  for (std::size_t k = 0; k < sound->superHeroSoundDatas.size(); ++k) {
+    const SuperHeroSoundData& d = sound->superHeroSoundDatas[k];
+    EXPECT_EQ(static_cast<std::size_t>(d.superHeroType), k);
+    ASSERT_TRUE(d.shiftingAudioClip && d.runningAudioClip) << k;
+    EXPECT_EQ(d.runningAudioClip->name(), std::string(EnumName(d.superHeroType)) + "Run");
+  }
+  EXPECT_TRUE(sound->musicAudioSource && sound->musicAudioSource->loop());
 }
 
 }  // namespace
