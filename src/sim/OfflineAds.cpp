@@ -474,29 +474,35 @@ void OfflineApplovin::CreateBanner(std::string_view adUnit, Platform::ApplovinPo
   Load(unit);
 }
 
-void OfflineApplovin::SetBannerBackgroundColor(std::string_view adUnit, Platform::Color color) {
-  Journal("bannerBackground", UnitOf("BANNER", adUnit), {{"rgba", {color.r, color.g, color.b, color.a}}});
-}
-
-void OfflineApplovin::ShowBanner(std::string_view adUnit) {
-  Unit& unit = UnitOf("BANNER", adUnit);
-  Journal("bannerShow", unit);
+void OfflineApplovin::ShowView(std::string_view format, std::string_view view, std::string_view adUnit) {
+  Unit& unit = UnitOf(format, adUnit);
+  Journal(std::string(view) + "Show", unit);
   bool wasVisible = unit.visible;
   unit.visible = unit.created;
   if (unit.visible && !wasVisible && unit.ready) Paid(unit);
 }
 
-void OfflineApplovin::HideBanner(std::string_view adUnit) {
-  Unit& unit = UnitOf("BANNER", adUnit);
-  Journal("bannerHide", unit);
+void OfflineApplovin::HideView(std::string_view format, std::string_view view, std::string_view adUnit) {
+  Unit& unit = UnitOf(format, adUnit);
+  Journal(std::string(view) + "Hide", unit);
   unit.visible = false;
 }
 
-void OfflineApplovin::DestroyBanner(std::string_view adUnit) {
-  Unit& unit = UnitOf("BANNER", adUnit);
-  Journal("bannerDestroy", unit);
-  unit = Unit{"BANNER", unit.id, false, false, false, false, unit.generation + 1, unit.fills, unit.grants};
+void OfflineApplovin::DestroyView(std::string_view format, std::string_view view, std::string_view adUnit) {
+  Unit& unit = UnitOf(format, adUnit);
+  Journal(std::string(view) + "Destroy", unit);
+  unit = Unit{std::string(format), unit.id, false, false, false, false, unit.generation + 1, unit.fills, unit.grants};
 }
+
+void OfflineApplovin::SetBannerBackgroundColor(std::string_view adUnit, Platform::Color color) {
+  Journal("bannerBackground", UnitOf("BANNER", adUnit), {{"rgba", {color.r, color.g, color.b, color.a}}});
+}
+
+void OfflineApplovin::ShowBanner(std::string_view adUnit) { ShowView("BANNER", "banner", adUnit); }
+
+void OfflineApplovin::HideBanner(std::string_view adUnit) { HideView("BANNER", "banner", adUnit); }
+
+void OfflineApplovin::DestroyBanner(std::string_view adUnit) { DestroyView("BANNER", "banner", adUnit); }
 
 void OfflineApplovin::CreateMRec(std::string_view adUnit, Platform::ApplovinPosition position) {
   Unit& unit = UnitOf("MREC", adUnit);
@@ -512,25 +518,11 @@ void OfflineApplovin::CreateMRec(std::string_view adUnit, float x, float y) {
   Load(unit);
 }
 
-void OfflineApplovin::ShowMRec(std::string_view adUnit) {
-  Unit& unit = UnitOf("MREC", adUnit);
-  Journal("mrecShow", unit);
-  bool wasVisible = unit.visible;
-  unit.visible = unit.created;
-  if (unit.visible && !wasVisible && unit.ready) Paid(unit);
-}
+void OfflineApplovin::ShowMRec(std::string_view adUnit) { ShowView("MREC", "mrec", adUnit); }
 
-void OfflineApplovin::HideMRec(std::string_view adUnit) {
-  Unit& unit = UnitOf("MREC", adUnit);
-  Journal("mrecHide", unit);
-  unit.visible = false;
-}
+void OfflineApplovin::HideMRec(std::string_view adUnit) { HideView("MREC", "mrec", adUnit); }
 
-void OfflineApplovin::DestroyMRec(std::string_view adUnit) {
-  Unit& unit = UnitOf("MREC", adUnit);
-  Journal("mrecDestroy", unit);
-  unit = Unit{"MREC", unit.id, false, false, false, false, unit.generation + 1, unit.fills, unit.grants};
-}
+void OfflineApplovin::DestroyMRec(std::string_view adUnit) { DestroyView("MREC", "mrec", adUnit); }
 
 namespace {
 std::string_view FormatText(FullScreenFormat format) {

@@ -240,6 +240,10 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
   void Load(Unit& unit);
   void Paid(Unit& unit);
   void Journal(std::string_view call, const Unit& unit, JsonLine extra = JsonLine::object());
+  // Banners and MRECs show, hide and go the same way; `view` names the format and the calls.
+  void ShowView(std::string_view format, std::string_view view, std::string_view adUnit);
+  void HideView(std::string_view format, std::string_view view, std::string_view adUnit);
+  void DestroyView(std::string_view format, std::string_view view, std::string_view adUnit);
 
   EventJournal journal_;
   SimSchedule& schedule_;
