@@ -12,6 +12,7 @@
 #include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentInstance.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Services.h"
@@ -45,14 +46,7 @@ void AdsManager::Reflect(Platform::FieldReader& f) {
 }
 
 void AdsManager::Awake() {
-  if (Instance && Instance != this) {
-    SetEnabled(false);
-    Platform::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  transform().SetParent(nullptr);
-  Platform::DontDestroyOnLoad(&gameObject());
+  if (!Platform::KeepFirstInstance(Instance, *this)) return;
   RegisterCall("PlayInterstitialAd", [this] { PlayInterstitialAd(AdCallLocation::Auto); });
   RegisterCall("EnableAdButtonAdAvailabilityCheck", [this] { EnableAdButtonAdAvailabilityCheck(); });
   RegisterCall("ReleaseAppOpenAgain", [this] { ReleaseAppOpenAgain(); });

@@ -7,6 +7,7 @@
 #include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentInstance.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -33,14 +34,7 @@ bool AudioAdsManager::ExperimentOn() const { return Prefs::ABTest_AudioAds(); }
 void AudioAdsManager::Reflect(Platform::FieldReader& f) { f("AudioAdTriggerDuration", AudioAdTriggerDuration); }
 
 void AudioAdsManager::Awake() {
-  if (Instance && Instance != this) {
-    SetEnabled(false);
-    Platform::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  transform().SetParent(nullptr);
-  Platform::DontDestroyOnLoad(&gameObject());
+  if (!Platform::KeepFirstInstance(Instance, *this)) return;
 }
 
 void AudioAdsManager::OnEnable() {

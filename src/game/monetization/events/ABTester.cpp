@@ -8,6 +8,7 @@
 #include "game/monetization/events/ExperimentPass.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentInstance.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Analytics.h"
 
@@ -44,14 +45,7 @@ std::string ABTester::Readout(int slot) {
 }
 
 void ABTester::Awake() {
-  if (Instance && Instance != this) {
-    SetEnabled(false);
-    Platform::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  transform().SetParent(nullptr);
-  Platform::DontDestroyOnLoad(&gameObject());
+  if (!Platform::KeepFirstInstance(Instance, *this)) return;
 }
 
 void ABTester::Start() {

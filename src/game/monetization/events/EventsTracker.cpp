@@ -13,6 +13,7 @@
 #include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentInstance.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -359,15 +360,8 @@ void EventsTracker::Reflect(Platform::FieldReader& f) {
 }
 
 void EventsTracker::Awake() {
-  if (Instance && Instance != this) {
-    // A copy from a later scene load: it never starts, counts or saves.
-    SetEnabled(false);
-    Platform::Destroy(&gameObject());
-    return;
-  }
-  Instance = this;
-  transform().SetParent(nullptr);
-  Platform::DontDestroyOnLoad(&gameObject());
+  // A copy from a later scene load never starts, counts or saves.
+  if (!Platform::KeepFirstInstance(Instance, *this)) return;
   _sessionPlayTime = 0;
   _sessionCount = StoredCount(Keys::SessionCount);
   Increment(_sessionCount);

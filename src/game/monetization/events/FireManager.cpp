@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PersistentInstance.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Analytics.h"
 
@@ -26,14 +27,7 @@ void LogLevelEvent(std::string_view event, std::string_view parameter, int level
 }  // namespace
 
 void FireManager::Awake() {
-  if (inst && inst != this) {
-    SetEnabled(false);
-    Platform::Destroy(&gameObject());
-    return;
-  }
-  inst = this;
-  transform().SetParent(nullptr);
-  Platform::DontDestroyOnLoad(&gameObject());
+  if (!Platform::KeepFirstInstance(inst, *this)) return;
 }
 
 void FireManager::Start() {
