@@ -7,7 +7,9 @@
 #include "game/level/LevelHelper.h"
 #include "game/monetization/ads/AdsManager.h"
 #include "game/ui/UiAccess.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RaceScene.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -113,5 +115,68 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GameSceneLevels, testing::Values(StoredLevel{2, 2}, StoredLevel{4, 3}));
+
+// Presses the first of `paths` that takes a press within `seconds`; the path pressed, or "".
+std::string PressFirst(GameSceneRun& run, const std::vector<std::string>& paths, double seconds) {
+  std::string pressed;
+  run.driver.RunUntil(
+      [&] {
+        for (const std::string& p : paths)
+          if (UiAccess::Press(p)) return !(pressed = p).empty();
+        return false;
+      },
+      seconds);
+  return pressed;
+}
+
+// Two loops through button presses on the SQLite store: play, a tap once the shuffle ends, the
+// finish (as the finish line reports it), progression, level complete declined, the coins,
+// the reload, and the next level built from the stored progress.
+TEST(GameScene, TwoLoopsThroughButtonsBuildTheNextLevelAndKeepCashAndHeroLevels) {
+  TestSupport::TempDir dir;
+  std::string error;
+  auto sqlite = Platform::SqlitePreferenceStore::Open(dir / "prefs.db", error);
+  ASSERT_TRUE(sqlite) << error;
+  GameSceneRun run;
+  Platform::PreferenceStore::SetCurrent(sqlite.get());
+  StoreProgress(4);
+  run.Load();
+
+  for (int loop = 0; loop < 2; ++loop) {
+    SCOPED_TRACE(loop);
+    LevelMakerManager* builder = LevelMakerManager::instance;
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->currentLevelIndex, 4 + loop);
+    int cash = Prefs::UserCash();
+    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+    ASSERT_FALSE(PressFirst(run, {"ui/gameplayPanel/button[1]"}, 5).empty());
+    EXPECT_EQ(TX::Structure::SuperHeroController::PlayerController->_currentSuperHeroType,
+              builder->availableSuperHeroes[1]);
+    LevelManager::instance->LevelComplete(0);
+
+    std::string pressed = PressFirst(
+        run, {"ui/progressionPanel/frame/noThanksButton", "ui/levelCompletePanel/frame/noThanksButton"}, 8);
+    ASSERT_FALSE(pressed.empty());
+    if (pressed != "ui/levelCompletePanel/frame/noThanksButton") {
+      ASSERT_FALSE(PressFirst(run, {"ui/levelCompletePanel/frame/noThanksButton"}, 8).empty());
+    }
+    ASSERT_TRUE(run.driver.RunUntil([&] { return LevelMakerManager::instance != builder; }, 8));
+    run.driver.Step();
+    EXPECT_EQ(Prefs::UserCash(), cash + 200);
+  }
+  EXPECT_EQ(LevelMakerManager::instance->currentLevelIndex, 6);
+  // The offered forms were unlocked by the builds.
+  EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Flash), 0);
+  EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 0);
+  std::string heroLevels = sqlite->GetString(Prefs::Keys::HeroLevel);
+
+  Platform::PreferenceStore::SetCurrent(nullptr);
+  sqlite.reset();
+  auto reopened = Platform::SqlitePreferenceStore::Open(dir / "prefs.db", error);
+  ASSERT_TRUE(reopened) << error;
+  EXPECT_EQ(reopened->GetInt(Prefs::Keys::UserCash), 400);
+  EXPECT_EQ(reopened->GetInt(Prefs::Keys::UserLev), 6);
+  EXPECT_EQ(reopened->GetString(Prefs::Keys::HeroLevel), heroLevels);
+}
 
 }  // namespace
