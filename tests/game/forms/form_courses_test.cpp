@@ -25,6 +25,13 @@ float Smash(FormCourse& c, PlatformType type, const char* tag, Tests::CourseFixt
   return p.face + 10;
 }
 
+// A running challenge of the given kind and depth, then road; the goal lies `past` beyond its face.
+float Challenge(FormCourse& c, PlatformType type, float depth, float past, Tests::CourseFixture& f) {
+  FormCourse::Piece p = c.Challenge(type, BehaviorType::Running, 15, depth);
+  f.Road(30);
+  return p.face + past;
+}
+
 const CourseCase kCases[] = {
     {SuperHeroType::Flash,
      [](auto& f, auto&) {
@@ -38,12 +45,7 @@ const CourseCase kCases[] = {
     {SuperHeroType::CaptainAmerica,
      [](auto& f, auto& c) { return Smash(c, PlatformType::IceBeamMachine, "Destroyables", f); }, 4},
     {SuperHeroType::Iceman,
-     [](auto& f, auto& c) {
-       FormCourse::Piece p = c.Challenge(PlatformType::Wood_Rubble_On_Fire, BehaviorType::Running, 15, 30);
-       f.Road(30);
-       return p.face + 20;
-     },
-     4},
+     [](auto& f, auto& c) { return Challenge(c, PlatformType::Wood_Rubble_On_Fire, 30, 20, f); }, 4},
     {SuperHeroType::Tornadoman,
      [](auto& f, auto& c) {
        FormCourse::Piece p = c.QuickSand(15, 40);
@@ -52,12 +54,7 @@ const CourseCase kCases[] = {
      },
      4},
     {SuperHeroType::Antman,
-     [](auto& f, auto& c) {
-       FormCourse::Piece p = c.Challenge(PlatformType::PoliceBarriersWire, BehaviorType::Running, 15, 20);
-       f.Road(30);
-       return p.face + 15;
-     },
-     4},
+     [](auto& f, auto& c) { return Challenge(c, PlatformType::PoliceBarriersWire, 20, 15, f); }, 4},
     {SuperHeroType::Aquaman,
      [](auto& f, auto&) {
        f.Water(PlatformType::BrokenBridge, 60);
@@ -79,19 +76,9 @@ const CourseCase kCases[] = {
      },
      4},
     {SuperHeroType::Ironman,
-     [](auto& f, auto& c) {
-       FormCourse::Piece p = c.Challenge(PlatformType::Container, BehaviorType::Running, 15, 30);
-       f.Road(30);
-       return p.face + 20;
-     },
-     5},
+     [](auto& f, auto& c) { return Challenge(c, PlatformType::Container, 30, 20, f); }, 5},
     {SuperHeroType::Superman,
-     [](auto& f, auto& c) {
-       FormCourse::Piece p = c.Challenge(PlatformType::Train, BehaviorType::Running, 15, 30);
-       f.Road(30);
-       return p.face + 20;
-     },
-     5},
+     [](auto& f, auto& c) { return Challenge(c, PlatformType::Train, 30, 20, f); }, 5},
     {SuperHeroType::GreenLantern,
      [](auto& f, auto& c) {
        FormCourse::Piece p = c.Fall(30, 30);
