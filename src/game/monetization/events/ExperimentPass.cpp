@@ -16,6 +16,7 @@ using AddOns::Prefs;
 using Keys = AddOns::Prefs::Keys;
 
 struct Experiment {
+  std::string_view property;  // the preference the experiment sets, by its property name
   std::string_view conductedKey;
   std::string_view remoteKey;
   std::string_view defaultValue;
@@ -30,26 +31,26 @@ struct Experiment {
 constexpr std::initializer_list<std::string_view> kInteger = {};
 
 const Experiment kExperiments[] = {
-    {Keys::ABTest_Ads_Interval_conducted, "adsGap", "20", kInteger, &Prefs::SetAB_InterstitialAdGap, nullptr, 0, true},
-    {Keys::ABTest_Ads_Introduction_conducted, "adsIntroduction", "1", kInteger, &Prefs::SetABTest_Ads_Introduction,
+    {"AB_InterstitialAdGap", Keys::ABTest_Ads_Interval_conducted, "adsGap", "20", kInteger, &Prefs::SetAB_InterstitialAdGap, nullptr, 0, true},
+    {"ABTest_Ads_Introduction", Keys::ABTest_Ads_Introduction_conducted, "adsIntroduction", "1", kInteger, &Prefs::SetABTest_Ads_Introduction,
      nullptr, 0, false},
-    {Keys::ABTest_AudioAds_conducted, "audioMob", "disabled", {"ENABLED", "Enabled", "enabled"}, nullptr,
+    {"ABTest_AudioAds", Keys::ABTest_AudioAds_conducted, "audioMob", "disabled", {"ENABLED", "Enabled", "enabled"}, nullptr,
      &Prefs::SetABTest_AudioAds, 0, false},
-    {Keys::ABTest_Short_Levels_conducted, "shorterLevels", "disabled", {"ENABLED", "Enabled", "enabled"}, nullptr,
+    {"ABTest_Short_Levels", Keys::ABTest_Short_Levels_conducted, "shorterLevels", "disabled", {"ENABLED", "Enabled", "enabled"}, nullptr,
      &Prefs::SetABTest_Short_Levels, 0, false},
-    {Keys::ABTest_Faster_Progression_conducted, "fasterUnlocks", "0", kInteger,
+    {"ABTest_Faster_Unlock_Progression", Keys::ABTest_Faster_Progression_conducted, "fasterUnlocks", "0", kInteger,
      &Prefs::SetABTest_Faster_Unlock_Progression, nullptr, 0, false},
-    {Keys::ABTest_ShowNoInternetPanel_conducted, "internetCheck", "Don't Check", {"check", "Check"}, nullptr,
+    {"ABTest_ShowNoInternetPanel", Keys::ABTest_ShowNoInternetPanel_conducted, "internetCheck", "Don't Check", {"check", "Check"}, nullptr,
      &Prefs::SetABTest_ShowNoInternetPanel, 2, false},
-    {Keys::ABTest_InterAds_AfterLevel_Count_conducted, "popupInterval", "1", kInteger,
+    {"AB_InterstitialAdAfterLevelCount", Keys::ABTest_InterAds_AfterLevel_Count_conducted, "popupInterval", "1", kInteger,
      &Prefs::SetAB_InterstitialAdAfterLevelCount, nullptr, 3, false},
-    {Keys::ABTest_ShowConversionIndicator_conducted, "conversionIndicator", "OFF", {"on", "ON"}, nullptr,
+    {"ABTest_ShowConversionIndicator", Keys::ABTest_ShowConversionIndicator_conducted, "conversionIndicator", "OFF", {"on", "ON"}, nullptr,
      &Prefs::SetABTest_ShowConversionIndicator, 4, false},
-    {Keys::ABTest_AI_Difficulty_conducted, "aiDifficulty", "Easy", {"HARD", "Hard", "hard"}, nullptr,
+    {"ABTest_AI_Difficulty", Keys::ABTest_AI_Difficulty_conducted, "aiDifficulty", "Easy", {"HARD", "Hard", "hard"}, nullptr,
      &Prefs::SetABTest_AI_Difficulty, 5, false},
-    {Keys::ABTest_LevelFail_Forgiving_conducted, "reducedFailure", "Inactive", {"ACTIVE", "Active", "active"}, nullptr,
+    {"ABTest_LevelFail_Forgiving", Keys::ABTest_LevelFail_Forgiving_conducted, "reducedFailure", "Inactive", {"ACTIVE", "Active", "active"}, nullptr,
      &Prefs::SetABTest_LevelFail_Forgiving, 1, false},
-    {Keys::ABTest_Start_With_Flash_conducted, "flashStarts", "human", {"FLASH", "Flash", "flash"}, nullptr,
+    {"ABTest_Start_With_Flash", Keys::ABTest_Start_With_Flash_conducted, "flashStarts", "human", {"FLASH", "Flash", "flash"}, nullptr,
      &Prefs::SetABTest_Start_With_Flash, 0, false},
 };
 
@@ -103,6 +104,30 @@ bool RunExperimentPass(const ExperimentActions& actions) {
     if (experiment.readoutSlot != 0) actions.refreshReadout(experiment.readoutSlot);
   }
   return true;
+}
+
+bool ConductExperiment(std::string_view property, std::string_view value, std::string& error) {
+  for (const Experiment& experiment : kExperiments) {
+    if (experiment.property != property) continue;
+    if (experiment.setInteger) {
+      std::optional<int> number = ParseRemoteInteger(value);
+      if (!number) {
+        error = std::string(property) + " takes an integer, not \"" + std::string(value) + "\"";
+        return false;
+      }
+      experiment.setInteger(*number);
+    } else if (value == "true" || value == "false") {
+      experiment.setFlag(value == "true");
+    } else {
+      error = std::string(property) + " takes true or false, not \"" + std::string(value) + "\"";
+      return false;
+    }
+    Platform::PreferenceStore::Current().SetInt(experiment.conductedKey, 1);
+    return true;
+  }
+  error = "no experiment sets \"" + std::string(property) + "\"; the experiments are:";
+  for (const Experiment& experiment : kExperiments) error += " " + std::string(experiment.property);
+  return false;
 }
 
 std::string ExperimentReadout(int slot) {

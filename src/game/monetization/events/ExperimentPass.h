@@ -32,6 +32,12 @@ bool RunExperimentPass(const ExperimentActions& actions);
 // The integer a remote text stands for, if it is one.
 std::optional<int> ParseRemoteInteger(std::string_view text);
 
+// Sets an experiment's preference by its property name (for example "ABTest_AI_Difficulty" with
+// "true", or "AB_InterstitialAdGap" with "40") and marks the experiment conducted, so that a
+// later remote pass leaves it as set. False, with `error` saying why, for a name that no
+// experiment sets or a value of the wrong kind; nothing is stored then.
+bool ConductExperiment(std::string_view property, std::string_view value, std::string& error);
+
 // The main UI's experiment read-out of slot 1 to 5 ("True"/"False", decimal integers); empty
 // for any other slot.
 std::string ExperimentReadout(int slot);

@@ -199,3 +199,34 @@ TEST_F(ABTesterTest, TheMainUisHookReadsAFlagInAnyCaseAndAGap) {
 }
 
 }  // namespace
+
+namespace {
+
+// An experiment fixed by name before the pass: the pass then leaves it, and bad input stores
+// nothing.
+TEST_F(ABTesterTest, AnExperimentFixedByNameIsLeftByTheRemotePass) {
+  using KorvaneMonetization::EventsTracking::ConductExperiment;
+  std::string error;
+  ASSERT_TRUE(ConductExperiment("ABTest_AI_Difficulty", "true", error)) << error;
+  ASSERT_TRUE(ConductExperiment("AB_InterstitialAdGap", "40", error)) << error;
+  struct Bad {
+    const char* property;
+    const char* value;
+  };
+  for (Bad bad : {Bad{"ABTest_AI_Difficulty", "yes"}, Bad{"AB_InterstitialAdGap", "forty"},
+                  Bad{"ABTest_ShowHI_Button", "true"}, Bad{"NoSuchThing", "1"}}) {
+    error.clear();
+    EXPECT_FALSE(ConductExperiment(bad.property, bad.value, error)) << bad.property;
+    EXPECT_NE(error, "") << bad.property;
+  }
+  EXPECT_FALSE(store.HasKey("ABTest_ShowConversionIndicator_conducted"));
+
+  service.values = {{"aiDifficulty", "Easy"}, {"adsGap", "30"}, {"conversionIndicator", "ON"}};
+  Start();
+  service.Update();
+  EXPECT_TRUE(Prefs::ABTest_AI_Difficulty());
+  EXPECT_EQ(Prefs::AB_InterstitialAdGap(), 40);
+  EXPECT_TRUE(Prefs::ABTest_ShowConversionIndicator()) << "the others still follow the remote values";
+}
+
+}  // namespace

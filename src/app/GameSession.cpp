@@ -1,0 +1,89 @@
+#include "app/GameSession.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "game/GameComponents.h"
+#include "game/GameScene.h"
+#include "game/monetization/events/ExperimentPass.h"
+#include "platform/core/Random.h"
+#include "platform/net/HttpClient.h"
+#include "sim/OfflineAds.h"
+#include "sim/OfflineAnalytics.h"
+#include "sim/OfflineWeb.h"
+
+void AddSessionOptions(CLI::App& command, SessionOptions& options) {
+  auto* prefs = command.add_option("--prefs", options.prefs, "Preference store file; the services' records go beside it")
+                    ->capture_default_str();
+  command.add_flag("--fresh", options.fresh, "Play on a new temporary store, as a fresh install")->excludes(prefs);
+  command.add_option("--seed", options.seed, "Seed of the game's random generator (default: the clock)");
+  command.add_option("--experiment", options.experiments,
+                     "PROPERTY=VALUE: fix an experiment's preference (e.g. ABTest_AI_Difficulty=true); repeatable");
+  command.add_option("--remote-config", options.remoteConfig,
+                     "JSON file of remote values, handed to the experiments as a fresh install would get them")
+      ->check(CLI::ExistingFile);
+}
+
+std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, std::string& error) {
+  std::unique_ptr<GameSession> session(new GameSession);
+  std::filesystem::path storePath = options.prefs;
+  if (options.fresh) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "capeline-fresh-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      error = "cannot make a temporary folder for the fresh store";
+      return nullptr;
+    }
+    session->freshFolder_ = pattern;
+    storePath = session->freshFolder_ / "prefs.db";
+  }
+  session->folder_ = storePath.parent_path().empty() ? "." : storePath.parent_path();
+  session->store_ = Platform::SqlitePreferenceStore::Open(storePath, error);
+  if (!session->store_) return nullptr;
+  Platform::PreferenceStore::SetCurrent(session->store_.get());
+
+  for (const std::string& experiment : options.experiments) {
+    std::size_t equals = experiment.find('=');
+    if (equals == std::string::npos) {
+      error = "--experiment wants PROPERTY=VALUE, got \"" + experiment + "\"";
+      return nullptr;
+    }
+    if (!KorvaneMonetization::EventsTracking::ConductExperiment(experiment.substr(0, equals),
+                                                                 experiment.substr(equals + 1), error))
+      return nullptr;
+  }
+
+  RegisterGameComponents();
+  std::vector<Platform::ContentError> errors = session->content_.Load(Platform::ContentLibrary::DefaultRoot());
+  if (!errors.empty()) {
+    for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e.Message();
+    return nullptr;
+  }
+
+  if (options.seed) Platform::Random::InitState(*options.seed);
+  else Platform::Random::InitFromClock();
+
+  session->engine_ = std::make_unique<Platform::Engine>();
+  Sim::OfflineAnalyticsSettings analytics;
+  analytics.remoteConfigFile = options.remoteConfig;
+  session->analytics_ = &session->engine_->AddSystem(std::make_unique<Sim::OfflineAnalytics>(session->folder_, analytics));
+  session->ads_ = &session->engine_->AddSystem(
+      std::make_unique<Sim::OfflineAds>(session->folder_, Sim::OfflineAdsSettings{}, &session->analytics_->clock()));
+  session->web_ = std::make_unique<Sim::OfflineWeb>(session->folder_, session->analytics_->clock(), options.country);
+  Platform::HttpClient::SetCurrent(session->web_.get());
+  RegisterGameScene(*session->engine_, session->content_);
+  return session;
+}
+
+void GameSession::LoadGameScene() { engine_->LoadScene(GameScene::kBuildIndex); }
+
+GameSession::~GameSession() {
+  engine_.reset();  // scene objects may still write preferences and make requests as they go
+  Platform::HttpClient::SetCurrent(nullptr);
+  web_.reset();
+  Platform::PreferenceStore::SetCurrent(nullptr);
+  store_.reset();
+  if (!freshFolder_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(freshFolder_, ec);
+  }
+}
