@@ -7,6 +7,7 @@
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PlayCommand.h"
+#include "app/RaceCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   AddEventsCommand(app);
   AddAdsCommand(app);
   AddPlayCommand(app);
+  AddRaceCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

@@ -54,6 +54,9 @@ void EventJournal::Write(std::string_view call, const JsonLine& fields) {
   // Milliseconds are plenty for reading, and keep the text short.
   line[Fields::Time] = std::round(clock_.now * 1000.0) / 1000.0;
   line[Fields::Call] = call;
+  auto counted = counts_.find(call);
+  if (counted == counts_.end()) counts_.emplace(std::string(call), 1);
+  else ++counted->second;
   if (fields.is_object()) {
     for (const auto& [key, value] : fields.items()) line[key] = value;
   }

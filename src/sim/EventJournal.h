@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ class EventJournal {
 
   const std::filesystem::path& path() const { return path_; }
   const ServiceClock& clock() const { return clock_; }
+  // How many lines of call `call` this journal was given (written or not).
+  long Count(std::string_view call) const {
+    auto it = counts_.find(call);
+    return it == counts_.end() ? 0 : it->second;
+  }
 
  private:
   void Fail(std::string_view what);
@@ -66,6 +72,7 @@ class EventJournal {
   std::filesystem::path path_;
   std::ofstream out_;
   bool failed_ = false;
+  std::map<std::string, long, std::less<>> counts_;
 };
 
 // The parameters as a "params" list: {"key", "type", "value"} per entry, in order. Types are

@@ -1,5 +1,7 @@
 #include "game/monetization/events/ExperimentPass.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -112,21 +114,21 @@ bool ConductExperiment(std::string_view property, std::string_view value, std::s
     if (experiment.setInteger) {
       std::optional<int> number = ParseRemoteInteger(value);
       if (!number) {
-        error = std::string(property) + " takes an integer, not \"" + std::string(value) + "\"";
+        error = fmt::format("{} takes an integer, not \"{}\"", property, value);
         return false;
       }
       experiment.setInteger(*number);
     } else if (value == "true" || value == "false") {
       experiment.setFlag(value == "true");
     } else {
-      error = std::string(property) + " takes true or false, not \"" + std::string(value) + "\"";
+      error = fmt::format("{} takes true or false, not \"{}\"", property, value);
       return false;
     }
     Platform::PreferenceStore::Current().SetInt(experiment.conductedKey, 1);
     return true;
   }
-  error = "no experiment sets \"" + std::string(property) + "\"; the experiments are:";
-  for (const Experiment& experiment : kExperiments) error += " " + std::string(experiment.property);
+  error = fmt::format("no experiment sets \"{}\"; the experiments are:", property);
+  for (const Experiment& experiment : kExperiments) error += fmt::format(" {}", experiment.property);
   return false;
 }
 

@@ -1,0 +1,296 @@
+#include "app/race/RaceRunner.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "app/GameSession.h"
+#include "game/data/GameManager.h"
+#include "game/data/Prefs.h"
+#include "game/level/LevelMakerManager.h"
+#include "game/level/LevelManager.h"
+#include "game/racers/EnemyAIManager.h"
+#include "game/racers/SuperHeroController.h"
+#include "game/ui/UiAccess.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/Prefab.h"
+#include "platform/core/Log.h"
+#include "sim/OfflineAnalytics.h"
+
+namespace Race {
+
+namespace {
+
+using AddOns::Prefs;
+using TX::Structure::SuperHeroController;
+
+constexpr double kMenuWait = 30;      // seconds for the splash to give way to the main menu
+constexpr double kAfterRaceWait = 90; // seconds for the panels to lead to the reload
+constexpr std::string_view kPlayButton = "ui/mainPanel/playButton";
+
+// Collects the error lines while it lives and passes the lines on to stderr as the log would.
+class LogWatch {
+ public:
+  explicit LogWatch(std::vector<std::string>& errors)
+      : previous_(Platform::Log::SetSink([&errors, this](const Platform::LogLine& line) {
+          if (line.level == Platform::LogLevel::Error) errors.push_back(line.text);
+          if (previous_) previous_(line);
+          else if (line.level != Platform::LogLevel::Info) fmt::print(stderr, "{}\n", line.text);
+        })) {}
+  ~LogWatch() { Platform::Log::SetSink(previous_); }
+  LogWatch(const LogWatch&) = delete;
+  LogWatch& operator=(const LogWatch&) = delete;
+
+ private:
+  Platform::Log::Sink previous_;
+};
+
+std::string Hud() {
+  return UiAccess::Visible("ui/testingGameplayPanel") ? "ui/testingGameplayPanel" : "ui/gameplayPanel";
+}
+
+std::string ButtonPath(const std::string& hud, int i) { return fmt::format("{}/button[{}]", hud, i); }
+
+float PlayerSpeed(SuperHeroType form, PlatformType kind) {
+  if (!GameManager::Instance) return 0;
+  return GameManager::Instance->superHeroesData.GetCurrentSuperHeroStats(form).PlatformSpeed(kind);
+}
+
+RaceView See(const SuperHeroController& player, double time) {
+  RaceView view;
+  view.time = time;
+  view.buttons = player.availableSuperHeroes;
+  view.form = player._currentSuperHeroType;
+  view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
+                          ? player.currentFrontPlatform.platformType
+                          : player.currentPlatform.platformType;
+  view.speedOf = &PlayerSpeed;
+  std::string hud = Hud();
+  for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
+    std::string path = ButtonPath(hud, i);
+    view.pressable.push_back(UiAccess::Interactable(path));
+    if (view.handButton < 0 && UiAccess::Visible(path + "/tutorialHand")) view.handButton = i;
+  }
+  return view;
+}
+
+std::vector<SuperHeroController*> Racers() {
+  std::vector<SuperHeroController*> racers{SuperHeroController::PlayerController};
+  if (LevelMakerManager::instance && LevelMakerManager::instance->aIManager)
+    for (const auto& r : LevelMakerManager::instance->aIManager->EnemyAiControllers)
+      if (r) racers.push_back(r.Get());
+  return racers;
+}
+
+std::string Number(float v) { return std::isfinite(v) ? fmt::format("{:.4f}", v) : "null"; }
+
+void TraceFrame(std::ostream& out, long frame, double time) {
+  out << fmt::format(R"({{"frame":{},"time":{:.4f},"racers":[)", frame, time);
+  bool first = true;
+  for (SuperHeroController* racer : Racers()) {
+    Platform::Vector3 p = racer->transform().position();
+    out << fmt::format(R"({}{{"racer":"{}","x":{},"y":{},"z":{},"speed":{},"form":"{}","segment":"{}"}})",
+                       first ? "" : ",", racer->isPlayer ? "player" : racer->gameObject().name(), Number(p.x),
+                       Number(p.y), Number(p.z), Number(racer->speed), EnumName(racer->_currentSuperHeroType),
+                       EnumName(racer->currentPlatform.platformType));
+    first = false;
+  }
+  out << "]}\n";
+}
+
+bool Finite(Platform::Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+}  // namespace
+
+RaceRunner::RaceRunner(GameSession& session) : session_(session), driver_(session.engine()) {}
+
+RaceResult RaceRunner::Race(PlayerPolicy& player, const RaceOptions& options) {
+  RaceResult result;
+  LogWatch watch(result.errorLines);
+  long eventsBefore = EventsSent();
+  if (!ReachMenu(result)) return result;
+  int cashBefore = Prefs::UserCash();
+  RunRace(player, options, result);
+  if (options.throughToNextLevel && result.outcome != Outcome::TimedOut) AfterRace(options, result);
+  result.coinsEarned = Prefs::UserCash() - cashBefore;
+  result.eventsSent = EventsSent() - eventsBefore;
+  return result;
+}
+
+bool RaceRunner::ReachMenu(RaceResult& result) {
+  if (!loaded_) {
+    session_.LoadGameScene();
+    loaded_ = true;
+  }
+  if (!driver_.RunUntil([] { return UiAccess::Interactable(kPlayButton); }, kMenuWait)) {
+    result.problem = "the main menu's play button never became pressable";
+    return false;
+  }
+  LevelMakerManager* builder = LevelMakerManager::instance;
+  if (!builder || !SuperHeroController::PlayerController || !LevelManager::instance) {
+    result.problem = "the game scene has no level builder, level run or player racer";
+    return false;
+  }
+  result.level = builder->currentLevelIndex;
+  result.list = ListInUse();
+  result.forms = builder->GetCurrentLevel().superHeroes;
+  result.segments = builder->GetCurrentLevel().platforms.size();
+  return true;
+}
+
+void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result) {
+  UiAccess::Press(kPlayButton);
+  SuperHeroController& racer = *SuperHeroController::PlayerController;
+  LevelManager& level = *LevelManager::instance;
+  double time = 0;
+  PlatformType segment = PlatformType::None;
+  SuperHeroType form = racer._currentSuperHeroType;
+  auto say = [&](const std::string& line) {
+    if (options.progress) *options.progress << fmt::format("  {:7.2f} s  {}\n", time, line);
+  };
+  say(fmt::format("start as {}", EnumName(form)));
+  while (level.currentLevelState != LevelState::Passed && level.currentLevelState != LevelState::Failed) {
+    if (time >= options.limitSeconds) {
+      result.outcome = Outcome::TimedOut;
+      result.raceTime = time;
+      return;
+    }
+    if (std::optional<int> tap = player.Decide(See(racer, time))) {
+      if (UiAccess::Press(ButtonPath(Hud(), *tap))) result.taps.push_back({time, *tap});
+    }
+    driver_.Step();
+    time += driver_.frameLength();
+    ++frame_;
+    if (options.trace) TraceFrame(*options.trace, frame_, time);
+    for (SuperHeroController* r : Racers()) result.finite = result.finite && Finite(r->transform().position());
+
+    double slice = driver_.frameLength();
+    if (result.formTimes.empty() || result.formTimes.back().form != racer._currentSuperHeroType) {
+      auto same = std::find_if(result.formTimes.begin(), result.formTimes.end(),
+                               [&](const FormTime& t) { return t.form == racer._currentSuperHeroType; });
+      if (same == result.formTimes.end()) result.formTimes.push_back({racer._currentSuperHeroType, slice});
+      else same->seconds += slice;
+    } else {
+      result.formTimes.back().seconds += slice;
+    }
+    if (racer._currentSuperHeroType != form) {
+      form = racer._currentSuperHeroType;
+      say(fmt::format("form {}", EnumName(form)));
+    }
+    if (racer.currentPlatform.platformType != segment) {
+      segment = racer.currentPlatform.platformType;
+      say(fmt::format("segment {}", EnumName(segment)));
+    }
+  }
+  result.raceTime = time;
+  if (level.currentLevelState == LevelState::Failed) {
+    result.outcome = Outcome::Failed;
+    say("failed");
+    return;
+  }
+  result.outcome = Outcome::Finished;
+  result.winText = UiAccess::ReadText("ui/winbarText").value_or("");
+  try {
+    result.position = std::stoi(result.winText);
+  } catch (const std::exception&) {
+    result.position = 0;
+  }
+  say(fmt::format("finished {}", result.position > 0 ? Ordinal(result.position) : result.winText));
+}
+
+void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {
+  LevelMakerManager* builder = LevelMakerManager::instance;
+  bool claimTried = false, declined = false;
+  bool reloaded = driver_.RunUntil(
+      [&] {
+        if (LevelMakerManager::instance != builder) return true;
+        if (result.outcome == Outcome::Failed) {
+          UiAccess::Press("ui/levelFailPanel/frame/retryButton");
+          return false;
+        }
+        for (const char* button : {"ui/progressionPanel/frame/okButton", "ui/progressionPanel/frame/unlockButton",
+                                   "ui/progressionPanel/frame/noThanksButton"})
+          if (UiAccess::Press(button)) return false;
+        if (!claimTried && UiAccess::Press("ui/levelCompletePanel/frame/claimButton")) {
+          claimTried = true;
+        } else if (claimTried && !declined && UiAccess::Interactable("ui/levelCompletePanel/frame/claimButton") &&
+                   UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton")) {
+          declined = true;  // the ad was refused: take the plain reward
+        }
+        return false;
+      },
+      kAfterRaceWait);
+  if (!reloaded) {
+    result.problem = "the panels after the race never led to the next level";
+    return;
+  }
+  driver_.Step();  // the new scene's first frame
+  result.claimedWithAd = result.outcome == Outcome::Finished && claimTried && !declined;
+  if (LevelMakerManager::instance) result.nextLevel = LevelMakerManager::instance->currentLevelIndex;
+  if (options.progress)
+    *options.progress << fmt::format("  reloaded: level {} on the menu\n", result.nextLevel);
+}
+
+long RaceRunner::EventsSent() const {
+  Sim::OfflineAnalytics& a = session_.analytics();
+  return a.gameAnalytics().journal().Count("event") + a.gameAnalytics().journal().Count("progression") +
+         a.appAnalytics().journal().Count("event") + a.attribution().journal().Count("event");
+}
+
+std::string Ordinal(int position) {
+  switch (position) {
+    case 1: return "1st";
+    case 2: return "2nd";
+    case 3: return "3rd";
+    default: return std::to_string(position) + "th";
+  }
+}
+
+std::string_view OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Finished: return "finished";
+    case Outcome::Failed: return "failed";
+    case Outcome::TimedOut: return "timed out";
+    case Outcome::NotStarted: return "not started";
+  }
+  return "";
+}
+
+std::string ListInUse() {
+  switch (Prefs::ABTest_Faster_Unlock_Progression()) {
+    case 1: return "faster1";
+    case 2: return "faster2";
+    case 3: return "faster3";
+    default: return Prefs::ABTest_Short_Levels() ? "short" : "main";
+  }
+}
+
+std::size_t LevelsInList(GameSession& session) {
+  const Platform::Prefab* prefab = session.content().GetPrefab("LevelMaker");
+  if (!prefab) return 0;
+  // Read under a switched-off holder, so that the builder does not wake and build.
+  Platform::GameObject* holder = session.engine().CreateObject("LevelListReader");
+  holder->SetActive(false);
+  Platform::GameObject* object = prefab->Instantiate(&holder->transform());
+  auto* builder = object ? object->GetComponent<LevelMakerManager>() : nullptr;
+  std::size_t count = 0;
+  if (builder) {
+    switch (Prefs::ABTest_Faster_Unlock_Progression()) {
+      case 1: count = builder->fasterProgressionLevelDatas1.size(); break;
+      case 2: count = builder->fasterProgressionLevelDatas2.size(); break;
+      case 3: count = builder->fasterProgressionLevelDatas3.size(); break;
+      default: count = Prefs::ABTest_Short_Levels() ? builder->smallerLevelDatas.size() : builder->levelsData.size();
+    }
+  }
+  Platform::Destroy(holder);
+  return count;
+}
+
+void StoreProgress(int level) {
+  Prefs::SetUserLev(level);
+  Prefs::SetCurrentLevelIndexPlaying(level);
+  Prefs::SetPreviousLevelIndexCompleted(level - 1);
+}
+
+}  // namespace Race

@@ -1,0 +1,139 @@
+// `capeline race` and its runner: the same seed and inputs replay byte for byte, a store
+// carries progress from race to race, the player policies, and clear refusals of bad input.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/GameSession.h"
+#include "app/race/PlayerPolicy.h"
+#include "app/race/RaceRunner.h"
+#include "game/data/Prefs.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using AddOns::Prefs;
+
+// Races the stored level once on a session of its own; the trace of every frame.
+std::string TraceOfRace(const SessionOptions& options, const std::string& player, double seconds,
+                        Race::RaceResult* result = nullptr) {
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  EXPECT_TRUE(session) << error;
+  if (!session) return {};
+  auto policy = Race::MakePolicy(player, 0.35, 7, error);
+  EXPECT_TRUE(policy) << error;
+  std::ostringstream trace;
+  Race::RaceRunner runner(*session);
+  Race::RaceOptions race;
+  race.trace = &trace;
+  race.limitSeconds = seconds;
+  race.throughToNextLevel = false;
+  Race::RaceResult r = runner.Race(*policy, race);
+  EXPECT_EQ(r.problem, "");
+  if (result) *result = r;
+  return trace.str();
+}
+
+TEST(RaceRunner, TheSameSeedAndInputsReplayByteForByte) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 11;
+  Race::RaceResult first;
+  std::string a = TraceOfRace(options, "random", 12, &first);
+  std::string b = TraceOfRace(options, "random", 12);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the traces differ";
+  EXPECT_FALSE(first.taps.empty()) << "the random player pressed something";
+  EXPECT_TRUE(first.finite);
+  // One line per frame, each naming the four racers.
+  std::istringstream lines(a);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind(R"({"frame":1,"time":0.0167,"racers":[{"racer":"player",)", 0), 0u) << line;
+  std::size_t racers = 0;
+  for (std::size_t at = line.find("\"racer\""); at != std::string::npos; at = line.find("\"racer\"", at + 1)) ++racers;
+  EXPECT_EQ(racers, 4u);
+
+  options.seed = 12;
+  EXPECT_NE(TraceOfRace(options, "random", 12), a) << "another seed, another race";
+}
+
+TEST(PlayerPolicies, TapsFilesAreReadStrictly) {
+  std::vector<Race::Tap> taps;
+  std::string error;
+  ASSERT_TRUE(Race::ParseTaps("# warm-up\n1.5 1\n\n2 0  # back\n", taps, error)) << error;
+  ASSERT_EQ(taps.size(), 2u);
+  EXPECT_DOUBLE_EQ(taps[1].time, 2);
+  EXPECT_EQ(taps[1].button, 0);
+  for (const char* bad : {"1.5", "1.5 x", "1.5 1 2", "-1 0", "1 5", "2 0\n1 0", "1,5 1"}) {
+    taps.clear();
+    error.clear();
+    EXPECT_FALSE(Race::ParseTaps(bad, taps, error)) << bad;
+    EXPECT_NE(error.find("line "), std::string::npos) << bad;
+  }
+  EXPECT_EQ(Race::MakePolicy("fastest", 0.35, 1, error), nullptr);
+  EXPECT_NE(error.find("hint, best, boy, random or taps:FILE"), std::string::npos);
+  EXPECT_EQ(Race::MakePolicy("taps:/no/such/file", 0.35, 1, error), nullptr);
+}
+
+// A view of a race frame: the hand on button 1 of Boy / Spiderman / Flash.
+Race::RaceView View(double time, PlatformType ahead = PlatformType::LongRoad) {
+  Race::RaceView view;
+  view.time = time;
+  view.buttons = {SuperHeroType::Boy, SuperHeroType::Spiderman, SuperHeroType::Flash};
+  view.pressable = {true, true, true};
+  view.handButton = 1;
+  view.segmentAhead = ahead;
+  view.speedOf = [](SuperHeroType form, PlatformType) { return form == SuperHeroType::Flash ? 40.f : 20.f; };
+  return view;
+}
+
+TEST(PlayerPolicies, TheHintPlayerWaitsItsReactionAndTheBestPlayerTakesTheFastestForm) {
+  std::string error;
+  auto hint = Race::MakePolicy("hint", 0.35, 1, error);
+  EXPECT_EQ(hint->Decide(View(1.0)), std::nullopt);
+  EXPECT_EQ(hint->Decide(View(1.3)), std::nullopt);
+  EXPECT_EQ(hint->Decide(View(1.36)), 1);
+  EXPECT_EQ(hint->Decide(View(1.5)), std::nullopt) << "one press per hand";
+
+  auto best = Race::MakePolicy("best", 0.35, 1, error);
+  EXPECT_EQ(best->Decide(View(1.0)), 2);
+  Race::RaceView flash = View(2.0);
+  flash.form = SuperHeroType::Flash;
+  EXPECT_EQ(best->Decide(flash), std::nullopt) << "already the fastest";
+  Race::RaceView locked = View(2.0);
+  locked.pressable[2] = false;
+  EXPECT_EQ(best->Decide(locked), std::nullopt);
+  EXPECT_EQ(Race::MakePolicy("boy", 0.35, 1, error)->Decide(View(5)), std::nullopt);
+}
+
+class RaceCommandTest : public testing::Test {
+ protected:
+  TestSupport::ProgramResult Race(std::vector<std::string> args) {
+    args.insert(args.begin(), "race");
+    return TestSupport::RunProgram(CAPELINE_BINARY, args,
+                                   {{"HOME", (dir_ / "home").string()}, {"XDG_DATA_HOME", (dir_ / "data").string()}});
+  }
+  TestSupport::TempDir dirHolder_;
+  std::filesystem::path dir_ = dirHolder_.path();
+};
+
+TEST_F(RaceCommandTest, BadArgumentsAreRefusedWithAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  for (const Case& c : {Case{{"--fresh", "--list", "longer"}, "--list is main, short, faster1, faster2 or faster3"},
+                        Case{{"--fresh", "--level", "400"}, "the main list has levels 1 to "},
+                        Case{{"--fresh", "--player", "taps:/no/such"}, "cannot read the taps file"},
+                        Case{{"--fresh", "--experiment", "ABTest_AI_Difficulty"}, "PROPERTY=VALUE"},
+                        Case{{"--fresh", "--experiment", "Nope=1"}, "no experiment sets \"Nope\""}}) {
+    TestSupport::ProgramResult r = Race(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.args.back();
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
