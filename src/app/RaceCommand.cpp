@@ -55,7 +55,7 @@ void Run(RaceCommandOptions options) {
   auto session = GameSession::Open(options.session, error);
   if (!session) Fail(error);
   if (options.level > 0) {
-    std::size_t levels = Race::LevelsInList(*session);
+    std::size_t levels = Race::ReadLevelList(*session).levels.size();
     if (static_cast<std::size_t>(options.level) >= levels)
       Fail(fmt::format("the {} list has levels 1 to {}, not {}", Race::ListInUse(), levels - 1, options.level));
     Race::StoreProgress(options.level);

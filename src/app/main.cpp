@@ -8,6 +8,7 @@
 #include "app/EventsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/RaceCommand.h"
+#include "app/ValidateCommand.h"
 #include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   AddAdsCommand(app);
   AddPlayCommand(app);
   AddRaceCommand(app);
+  AddValidateCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

@@ -266,25 +266,27 @@ std::string ListInUse() {
   }
 }
 
-std::size_t LevelsInList(GameSession& session) {
+LevelList ReadLevelList(GameSession& session) {
+  LevelList list;
   const Platform::Prefab* prefab = session.content().GetPrefab("LevelMaker");
-  if (!prefab) return 0;
+  if (!prefab) return list;
   // Read under a switched-off holder, so that the builder does not wake and build.
   Platform::GameObject* holder = session.engine().CreateObject("LevelListReader");
   holder->SetActive(false);
   Platform::GameObject* object = prefab->Instantiate(&holder->transform());
   auto* builder = object ? object->GetComponent<LevelMakerManager>() : nullptr;
-  std::size_t count = 0;
   if (builder) {
     switch (Prefs::ABTest_Faster_Unlock_Progression()) {
-      case 1: count = builder->fasterProgressionLevelDatas1.size(); break;
-      case 2: count = builder->fasterProgressionLevelDatas2.size(); break;
-      case 3: count = builder->fasterProgressionLevelDatas3.size(); break;
-      default: count = Prefs::ABTest_Short_Levels() ? builder->smallerLevelDatas.size() : builder->levelsData.size();
+      case 1: list.levels = builder->fasterProgressionLevelDatas1; break;
+      case 2: list.levels = builder->fasterProgressionLevelDatas2; break;
+      case 3: list.levels = builder->fasterProgressionLevelDatas3; break;
+      default: list.levels = Prefs::ABTest_Short_Levels() ? builder->smallerLevelDatas : builder->levelsData;
     }
+    for (const Platform::Prefab* t : builder->segmentTemplates)
+      if (t) list.templates.push_back(t->name());
   }
   Platform::Destroy(holder);
-  return count;
+  return list;
 }
 
 void StoreProgress(int level) {

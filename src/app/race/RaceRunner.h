@@ -15,6 +15,7 @@
 
 #include "app/race/PlayerPolicy.h"
 #include "game/data/Enums.h"
+#include "game/data/LevelData.h"
 #include "platform/core/Engine.h"
 
 class GameSession;
@@ -61,6 +62,8 @@ class RaceRunner {
 
   // Races the level the main menu shows (loading the game scene first, the first time).
   RaceResult Race(PlayerPolicy& player, const RaceOptions& options = {});
+  // The next race loads the game scene again, and so builds the level the store selects then.
+  void LoadAgain() { loaded_ = false; }
 
   Platform::HeadlessDriver& driver() { return driver_; }
 
@@ -81,8 +84,12 @@ std::string Ordinal(int position);
 std::string_view OutcomeName(Outcome outcome);
 // The level list the stored experiments select.
 std::string ListInUse();
-// How many entries the list in use has (its index 0 is never played).
-std::size_t LevelsInList(GameSession& session);
+// The levels of the list in use (index 0 is never played) and the segment templates' names.
+struct LevelList {
+  std::vector<LevelData> levels;
+  std::vector<std::string> templates;
+};
+LevelList ReadLevelList(GameSession& session);
 // Stores progress that selects level `level` of the list in use at the next build.
 void StoreProgress(int level);
 

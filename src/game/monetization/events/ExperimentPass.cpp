@@ -1,7 +1,5 @@
 #include "game/monetization/events/ExperimentPass.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -64,6 +62,13 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// Built by appending: GCC 12 warns falsely on chains of string concatenation here.
+std::string Refusal(std::string_view property, std::string_view kind, std::string_view value) {
+  std::string text(property);
+  ((((text += " takes ") += kind) += ", not \"") += value) += '"';
+  return text;
+}
+
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 }  // namespace
@@ -114,21 +119,23 @@ bool ConductExperiment(std::string_view property, std::string_view value, std::s
     if (experiment.setInteger) {
       std::optional<int> number = ParseRemoteInteger(value);
       if (!number) {
-        error = fmt::format("{} takes an integer, not \"{}\"", property, value);
+        error = Refusal(property, "an integer", value);
         return false;
       }
       experiment.setInteger(*number);
     } else if (value == "true" || value == "false") {
       experiment.setFlag(value == "true");
     } else {
-      error = fmt::format("{} takes true or false, not \"{}\"", property, value);
+      error = Refusal(property, "true or false", value);
       return false;
     }
     Platform::PreferenceStore::Current().SetInt(experiment.conductedKey, 1);
     return true;
   }
-  error = fmt::format("no experiment sets \"{}\"; the experiments are:", property);
-  for (const Experiment& experiment : kExperiments) error += fmt::format(" {}", experiment.property);
+  error = "no experiment sets \"";
+  error += property;
+  error += "\"; the experiments are:";
+  for (const Experiment& experiment : kExperiments) (error += ' ') += experiment.property;
   return false;
 }
 
