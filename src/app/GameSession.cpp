@@ -6,6 +6,7 @@
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "game/monetization/events/ExperimentPass.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpClient.h"
 #include "sim/OfflineAds.h"
@@ -52,6 +53,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
       return nullptr;
   }
 
+  // The game's progress lines stay out of the commands' output; warnings and errors show.
+  Platform::Log::SetStderrLevel(Platform::LogLevel::Warning);
   RegisterGameComponents();
   std::vector<Platform::ContentError> errors = session->content_.Load(Platform::ContentLibrary::DefaultRoot());
   if (!errors.empty()) {

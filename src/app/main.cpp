@@ -7,7 +7,9 @@
 #include "app/AuthorCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PlayCommand.h"
+#include "app/BenchCommand.h"
 #include "app/RaceCommand.h"
+#include "app/SoakCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/PrefsCommand.h"
 
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
   AddPlayCommand(app);
   AddRaceCommand(app);
   AddValidateCommand(app);
+  AddSoakCommand(app);
+  AddBenchCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {
     std::printf("%s", app.help().c_str());

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "app/GameSession.h"
@@ -52,12 +53,25 @@ std::string Hud() {
 
 std::string ButtonPath(const std::string& hud, int i) { return fmt::format("{}/button[{}]", hud, i); }
 
-float PlayerSpeed(SuperHeroType form, PlatformType kind) {
-  if (!GameManager::Instance) return 0;
-  return GameManager::Instance->superHeroesData.GetCurrentSuperHeroStats(form).PlatformSpeed(kind);
-}
+// The player's speeds of one race (upgrade levels do not change during a race), read once each.
+class SpeedTable {
+ public:
+  float operator()(SuperHeroType form, PlatformType kind) {
+    auto key = std::make_pair(form, kind);
+    auto it = speeds_.find(key);
+    if (it != speeds_.end()) return it->second;
+    float speed = GameManager::Instance
+                      ? GameManager::Instance->superHeroesData.GetCurrentSuperHeroStats(form).PlatformSpeed(kind)
+                      : 0;
+    speeds_.emplace(key, speed);
+    return speed;
+  }
 
-RaceView See(const SuperHeroController& player, double time) {
+ private:
+  std::map<std::pair<SuperHeroType, PlatformType>, float> speeds_;
+};
+
+RaceView See(const SuperHeroController& player, double time, SpeedTable& speeds) {
   RaceView view;
   view.time = time;
   view.buttons = player.availableSuperHeroes;
@@ -65,7 +79,7 @@ RaceView See(const SuperHeroController& player, double time) {
   view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
-  view.speedOf = &PlayerSpeed;
+  view.speedOf = [&speeds](SuperHeroType form, PlatformType kind) { return speeds(form, kind); };
   std::string hud = Hud();
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
     std::string path = ButtonPath(hud, i);
@@ -141,11 +155,13 @@ bool RaceRunner::ReachMenu(RaceResult& result) {
 
 void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result) {
   UiAccess::Press(kPlayButton);
+  if (options.onStart) options.onStart();
   SuperHeroController& racer = *SuperHeroController::PlayerController;
   LevelManager& level = *LevelManager::instance;
   double time = 0;
   PlatformType segment = PlatformType::None;
   SuperHeroType form = racer._currentSuperHeroType;
+  SpeedTable speeds;
   auto say = [&](const std::string& line) {
     if (options.progress) *options.progress << fmt::format("  {:7.2f} s  {}\n", time, line);
   };
@@ -156,7 +172,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
       result.raceTime = time;
       return;
     }
-    if (std::optional<int> tap = player.Decide(See(racer, time))) {
+    if (std::optional<int> tap = player.Decide(See(racer, time, speeds))) {
       if (UiAccess::Press(ButtonPath(Hud(), *tap))) result.taps.push_back({time, *tap});
     }
     driver_.Step();

@@ -8,6 +8,7 @@
 // and current segment); with the same seed, store and inputs the trace is byte-identical.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ struct RaceOptions {
   std::ostream* trace = nullptr;     // a JSON line per frame; null: none
   double limitSeconds = 300;         // a race neither finished nor failed by then times out
   bool throughToNextLevel = true;    // false: stop at the finish or failure
+  std::function<void()> onStart;     // called as the play button is pressed
 };
 
 class RaceRunner {

@@ -1,0 +1,88 @@
+// `capeline bench [--level N ...] [--list L] [--builds B]`
+//
+// Builds and races levels headless (the best player, three computer racers, a fresh store)
+// and reports, per level: simulated seconds per wall second, microseconds of game logic and
+// physics per 60 Hz frame (and its share of the 16.7 ms budget) and per physics step, the
+// level build time (median of B rebuilds in place) and the process's peak memory.
+#include "app/BenchCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+
+#include "app/GameSession.h"
+#include "app/RaceCommand.h"
+#include "app/race/RaceMeasure.h"
+
+namespace {
+
+struct BenchOptions {
+  std::vector<int> levels{21};  // 25 segments in the main list
+  std::string list = "main";
+  int builds = 20;
+};
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "capeline bench: " << message << "\n";
+  throw CLI::RuntimeError(1);
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void Bench(const BenchOptions& options, int level) {
+  SessionOptions session;
+  session.fresh = true;
+  session.seed = 1;
+  if (!ListExperiments(options.list, session.experiments))
+    Fail("--list is main, short, faster1, faster2 or faster3, not \"" + options.list + "\"");
+  std::string error;
+  auto game = GameSession::Open(session, error);
+  if (!game) Fail(error);
+  std::size_t levels = Race::ReadLevelList(*game).levels.size();
+  if (level < 1 || static_cast<std::size_t>(level) >= levels)
+    Fail(fmt::format("the {} list has levels 1 to {}, not {}", options.list, levels - 1, level));
+  Race::StoreProgress(level);
+
+  Race::RaceRunner runner(*game);
+  auto player = Race::MakePolicy("best", 0.35, 1, error);
+  Race::RaceMeasure race = Race::MeasureRace(runner, *player);
+  if (!race.result.problem.empty()) Fail(race.result.problem);
+  std::vector<double> builds = Race::MeasureLevelBuilds(runner, options.builds);
+
+  double frameUs = race.MicrosecondsPerFrame();
+  std::cout << fmt::format("level {} of the {} list: {} segments, {} computer racers, best player: {}\n", level,
+                           options.list, race.result.segments, 3, OutcomeName(race.result.outcome))
+            << fmt::format("  race            {:.1f} s simulated in {:.3f} s: {:.0f}x real time\n",
+                           race.result.raceTime, race.wallSeconds, race.SimulatedPerWallSecond())
+            << fmt::format("  per frame       {:.1f} us of game logic and physics ({:.2f} % of the 16.7 ms budget)\n",
+                           frameUs, frameUs / 10.0 / kFrameBudgetMs)
+            << fmt::format("  per step        {:.1f} us per physics step ({} steps)\n",
+                           race.MicrosecondsPerPhysicsStep(), race.physicsSteps)
+            << fmt::format("  level build     {:.2f} ms (median of {})\n", Median(builds), builds.size())
+            << fmt::format("  peak memory     {:.1f} MB\n", static_cast<double>(Race::PeakMemoryBytes()) / (1024 * 1024));
+}
+
+}  // namespace
+
+void AddBenchCommand(CLI::App& app) {
+  auto options = std::make_shared<BenchOptions>();
+  CLI::App* bench = app.add_subcommand("bench", "Measure races and level builds headless");
+  bench->add_option("--level", options->levels, "Levels to measure (repeatable)")->capture_default_str();
+  bench->add_option("--list", options->list, "Level list")->capture_default_str();
+  bench->add_option("--builds", options->builds, "Rebuilds of each level to time")
+      ->check(CLI::Range(1, 10000))
+      ->capture_default_str();
+  bench->callback([options] {
+    for (int level : options->levels) Bench(*options, level);
+  });
+}

@@ -1,0 +1,31 @@
+// Measures of the game's speed headless: one race timed on the wall clock, and the level
+// build (the instantiation of a level's segments) timed alone. Used by `capeline bench` and
+// the benchmarks; never by tests.
+#pragma once
+
+#include <cstddef>
+
+#include "app/race/RaceRunner.h"
+
+namespace Race {
+
+struct RaceMeasure {
+  RaceResult result;
+  double wallSeconds = 0;
+  long frames = 0;
+  long physicsSteps = 0;
+  double SimulatedPerWallSecond() const { return wallSeconds > 0 ? result.raceTime / wallSeconds : 0; }
+  double MicrosecondsPerFrame() const { return frames > 0 ? wallSeconds * 1e6 / static_cast<double>(frames) : 0; }
+  double MicrosecondsPerPhysicsStep() const {
+    return physicsSteps > 0 ? wallSeconds * 1e6 / static_cast<double>(physicsSteps) : 0;
+  }
+};
+
+// Races the level the store selects to its finish or failure, timing the race alone.
+RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player);
+// Milliseconds of each of `builds` rebuilds of the current level in place, in order.
+std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int builds);
+// The process's peak resident memory in bytes.
+std::size_t PeakMemoryBytes();
+
+}  // namespace Race
