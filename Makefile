@@ -16,7 +16,7 @@ build-dev: deps
 	@cmake --build --preset dev -j $(JOBS)
 
 run: build-release
-	./build/release/src/app/capeline --help
+	./build/release/src/app/capeline race --fresh
 
 # Needs a display: say so before building anything when there is none.
 play:

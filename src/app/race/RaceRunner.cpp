@@ -13,6 +13,8 @@
 #include "game/level/LevelManager.h"
 #include "game/racers/EnemyAIManager.h"
 #include "game/racers/SuperHeroController.h"
+#include "game/ui/ArrowMultiplier.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UiAccess.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Prefab.h"
@@ -111,6 +113,13 @@ void TraceFrame(std::ostream& out, long frame, double time) {
     first = false;
   }
   out << "]}\n";
+}
+
+// The level-complete panel's advertised reward is the arrow's highest multiple.
+bool ArrowAtBest() {
+  const UIManager* ui = UIManager::Instance;
+  std::optional<std::string> shown = UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText");
+  return ui && shown && *shown == std::to_string(ArrowMultiplier::MultiplierAt(0) * ui->levelCompleteReward);
 }
 
 bool Finite(Platform::Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -228,11 +237,12 @@ void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {
         for (const char* button : {"ui/progressionPanel/frame/okButton", "ui/progressionPanel/frame/unlockButton",
                                    "ui/progressionPanel/frame/noThanksButton"})
           if (UiAccess::Press(button)) return false;
-        if (!claimTried && UiAccess::Press("ui/levelCompletePanel/frame/claimButton")) {
-          claimTried = true;
-        } else if (claimTried && !declined && UiAccess::Interactable("ui/levelCompletePanel/frame/claimButton") &&
-                   UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton")) {
-          declined = true;  // the ad was refused: take the plain reward
+        if (!claimTried) {
+          // As a player does: claim when the sweeping arrow offers the most.
+          if (ArrowAtBest()) claimTried = UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
+        } else if (!declined && UIManager::Instance && !UIManager::Instance->stopArrowMovement) {
+          // The ad was refused (the arrow sweeps again): take the plain reward.
+          declined = UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
         }
         return false;
       },
