@@ -96,7 +96,8 @@ TEST(PlayerPolicies, TheHintPlayerWaitsItsReactionAndTheBestPlayerTakesTheFastes
   EXPECT_EQ(hint->Decide(View(1.0)), std::nullopt);
   EXPECT_EQ(hint->Decide(View(1.3)), std::nullopt);
   EXPECT_EQ(hint->Decide(View(1.36)), 1);
-  EXPECT_EQ(hint->Decide(View(1.5)), std::nullopt) << "one press per hand";
+  EXPECT_EQ(hint->Decide(View(1.5)), std::nullopt) << "no second press within the reaction time";
+  EXPECT_EQ(hint->Decide(View(1.75)), 1) << "a hand that stays is pressed again";
 
   auto best = Race::MakePolicy("best", 0.35, 1, error);
   EXPECT_EQ(best->Decide(View(1.0)), 2);

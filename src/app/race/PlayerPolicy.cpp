@@ -8,7 +8,8 @@ namespace Race {
 
 namespace {
 
-// Presses the button the tutorial hand points at, `reaction` seconds after it appeared.
+// Presses the button the tutorial hand points at, `reaction` seconds after it appeared, and
+// again each `reaction` seconds while the hand stays (a locked button took nothing).
 class HintPolicy final : public PlayerPolicy {
  public:
   explicit HintPolicy(double reaction) : reaction_(reaction) {}
@@ -16,11 +17,10 @@ class HintPolicy final : public PlayerPolicy {
     if (view.handButton != shownButton_) {
       shownButton_ = view.handButton;
       shownAt_ = view.time;
-      pressed_ = false;
     }
-    if (shownButton_ < 0 || pressed_ || view.time - shownAt_ < reaction_) return std::nullopt;
+    if (shownButton_ < 0 || view.time - shownAt_ < reaction_) return std::nullopt;
     if (!view.pressable[static_cast<std::size_t>(shownButton_)]) return std::nullopt;
-    pressed_ = true;
+    shownAt_ = view.time;
     return shownButton_;
   }
 
@@ -28,7 +28,6 @@ class HintPolicy final : public PlayerPolicy {
   double reaction_;
   int shownButton_ = -1;
   double shownAt_ = 0;
-  bool pressed_ = false;
 };
 
 // Presses the fastest offered form for the segment ahead when the racer is in another one.
