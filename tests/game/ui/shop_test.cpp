@@ -81,17 +81,23 @@ TEST(Shop, ALockedSkinBeyondTheBalanceCannotBeBought) {
   EXPECT_EQ(Record(SuperHeroType::Spiderman), "2,-1,-1,-1,-1,-1");
 }
 
-TEST(Shop, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
-  UiScene scene;
+// Free cash on the real ads manager over the simulated networks.
+struct ShopAds : Tests::UiAdsRun {};
+
+TEST_F(ShopAds, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
+  UiScene& scene = Scene();
   OpenShop(scene, 500);
+  scene.Run(1);  // the networks start and load
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[1]"));
   EXPECT_FALSE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
-  scene.ads.grant = false;
+  Grant(false);
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::FreeCash);
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 500);
-  scene.ads.grant = true;
+  Grant(true);
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::FreeCash);
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 1700);
   EXPECT_TRUE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
 }
