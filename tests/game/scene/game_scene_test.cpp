@@ -70,6 +70,20 @@ TEST(GameScene, AMissingPrefabIsReportedAndTheRestIsBuilt) {
   run.driver.RunSeconds(0.5);  // frames run on what there is
 }
 
+TEST(GameScene, TheSecondGameModeIsSceneOneAndLeadsBack) {
+  GameSceneRun run;
+  run.Load();
+  ASSERT_NE(UIManager::Instance, nullptr);
+  UIManager::Instance->SwitchToArcadeIdle();
+  run.driver.Step();
+  EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kArcadeIdleBuildIndex);
+  EXPECT_EQ(UIManager::Instance, nullptr);
+  ASSERT_TRUE(UiAccess::Press("arcadeIdle/backButton"));
+  run.driver.Step();
+  EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kBuildIndex);
+  EXPECT_NE(LevelMakerManager::instance, nullptr);
+}
+
 struct StoredLevel {
   int index;
   std::size_t forms;
