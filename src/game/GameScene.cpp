@@ -184,4 +184,5 @@ void RegisterGameScene(Platform::Engine& engine, const Platform::ContentLibrary&
     std::vector<Platform::ContentError> errors;
     BuildGameScene(e, library, errors);
   });
+  engine.RegisterScene(GameScene::kArcadeIdleBuildIndex, "ArcadeIdle", [](Platform::Engine& e) { BuildArcadeIdleScene(e); });
 }

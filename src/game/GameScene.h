@@ -29,6 +29,7 @@ class CameraController;
 
 struct GameScene {
   static constexpr int kBuildIndex = 0;
+  static constexpr int kArcadeIdleBuildIndex = 1;  // the second game mode
 
   GameManager* gameManager = nullptr;
   CameraController* camera = nullptr;
@@ -43,6 +44,7 @@ struct GameScene {
 GameScene BuildGameScene(Platform::Engine& engine, const Platform::ContentLibrary& library,
                          std::vector<Platform::ContentError>& errors);
 
-// Registers build index 0 as the game scene; each load builds it again and logs what its
-// content lacked. `library` must outlive the engine.
+// Registers build index 0 as the game scene, and index 1 as the second game mode's scene; each
+// load of the game scene builds it again and logs what its content lacked. `library` must
+// outlive the engine.
 void RegisterGameScene(Platform::Engine& engine, const Platform::ContentLibrary& library);

@@ -35,6 +35,8 @@ void UiLayout::Reflect(Platform::FieldReader& f) {
       "toggleOnSprite", toggleOnSprite)("toggleOffSprite", toggleOffSprite)("selectedIcon", selectedIcon)(
       "unSelectedIcon", unSelectedIcon)("shopTabSelected", shopTabSelected)("shopTabUnselected", shopTabUnselected)(
       "flagSprites", flagSprites)("lookUpCountry", lookUpCountry);
+  Platform::MaterialLibrary().Read(f, "basicMaterial", basicMaterial);
+  Platform::MaterialLibrary().Read(f, "variationMaterial", variationMaterial);
 }
 
 UiLayout UiLayout::Load(const Platform::ContentLibrary& library, std::vector<Platform::ContentError>& errors) {
@@ -306,6 +308,8 @@ class UiTree {
     Platform::Ref<ShopHandler> shopRef = shopHandler;
     shopHandler->selectedSprite = layout.shopTabSelected;
     shopHandler->unSelectedSprite = layout.shopTabUnselected;
+    shopHandler->basicMaterial = layout.basicMaterial;
+    shopHandler->variationMaterial = layout.variationMaterial;
     shopHandler->shopHeroesParent = &b.Node(*shop, "turntable", {0, 300}, {600, 600})->transform();
     for (int i = 0; i < static_cast<int>(ShopHandler::kShopHeroes.size()); ++i) {
       Button* tab = b.Press(*shop, "heroTab", {-450.0f + 180 * static_cast<float>(i), top - 250}, [shopRef, i] {

@@ -11,12 +11,14 @@
 // every component wakes with its fields set.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
 
 namespace Platform {
 class ContentLibrary;
@@ -51,6 +53,8 @@ struct UiLayout {
   std::string toggleOnSprite = "ToggleOn", toggleOffSprite = "ToggleOff";
   std::string selectedIcon = "HeroButtonSelected", unSelectedIcon = "HeroButton";
   std::string shopTabSelected = "ShopTabSelected", shopTabUnselected = "ShopTab";
+  // The shop preview's materials: the plain look, and the one tinted for skins 1 and 2.
+  std::shared_ptr<Platform::Material> basicMaterial, variationMaterial;
   std::vector<std::string> flagSprites;
   bool lookUpCountry = true;
 

@@ -10,7 +10,7 @@
 #include "game/racers/EnemyAIManager.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/Extensions.h"
-#include "game/ui/ScreenAds.h"
+#include "game/monetization/ads/AudioAdsManager.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Random.h"
 #include "platform/tween/Tweens.h"
@@ -110,7 +110,7 @@ Platform::Routine GameplayPanelHelper::ShowIcon() {
 }
 
 void GameplayPanelHelper::InitializePlayer(const std::vector<SuperHeroType>& superHeroTypes) {
-  ScreenAds::Current().audioAdsStarting();
+  if (auto* audioAds = KorvaneMonetization::AdsManagement::AudioAdsManager::Instance) audioAds->Starting();
   if (auto* tracker = EventsTracker::Instance) {
     int stage = Prefs::CurrentLevelIndexPlaying();
     tracker->TrackLevelProgressionStatus(LevelProgStatusType::Start, stage, "none", "none", "main");

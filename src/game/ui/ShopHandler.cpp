@@ -6,7 +6,6 @@
 #include "game/monetization/events/EventsTracker.h"
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/SoundDirector.h"
-#include "game/ui/ScreenAds.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -234,7 +233,7 @@ void ShopHandler::PurchaseSkin() {
 
 void ShopHandler::FreeCashByWatchingRewardedAd() {
   Platform::Ref<ShopHandler> self = this;
-  ScreenAds::Current().playRewardedAd(AdCallLocation::FreeCash, [self](bool earned) {
+  UIManager::PlayRewardedAd(AdCallLocation::FreeCash, [self](bool earned) {
     if (!earned) return;
     if (Tracker())
       Tracker()->TrackEarningTransaction(GameItemPurchaseSources::RewardedAd, kFreeCash, Prefs::UserCash(),

@@ -4,6 +4,7 @@
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/level/LevelManager.h"
+#include "game/monetization/ads/AdsManager.h"
 #include "game/monetization/events/ABTester.h"
 #include "game/monetization/events/EventsTracker.h"
 #include "game/monetization/events/KV_Extensions.h"
@@ -17,7 +18,6 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/ScreenAds.h"
 #include "game/ui/ShopHandler.h"
 #include "game/ui/SimplePanelManager.h"
 #include "platform/content/Json.h"
@@ -31,6 +31,7 @@
 using AddOns::Extensions;
 using AddOns::Prefs;
 using namespace KorvaneMonetization::EventsTracking;
+using KorvaneMonetization::AdsManagement::AdsManager;
 
 namespace {
 
@@ -80,6 +81,11 @@ bool UIManager::IsSuperHeroUnlocked(SuperHeroType type) {
 }
 
 bool UIManager::InTutorial() { return LevelManager::currentPlayerLevel <= 3 && LevelManager::currentStageId <= 3; }
+
+void UIManager::PlayRewardedAd(AdCallLocation location, std::function<void(bool)> userReward) {
+  if (AdsManager::Instance) AdsManager::Instance->PlayRewardedAd(location, std::move(userReward));
+  else if (userReward) userReward(false);
+}
 
 // --- creation and first frame -------------------------------------------------------
 
@@ -229,7 +235,7 @@ void UIManager::OnLevelCompleted() {
 }
 
 void UIManager::ClaimReward(bool doubleReward) {
-  if (!_buttonInteraction) return;
+  if (!_buttonInteraction || _claimAdPending) return;
   _cashCollected = true;
   stopArrowMovement = true;
   _cashAd = doubleReward;
@@ -245,9 +251,11 @@ void UIManager::ClaimReward(bool doubleReward) {
     return;
   }
   Platform::Ref<UIManager> self = this;
-  ScreenAds::Current().playRewardedAd(AdCallLocation::CashMultiplier, [self](bool earned) {
+  _claimAdPending = true;
+  PlayRewardedAd(AdCallLocation::CashMultiplier, [self](bool earned) {
     if (!self) return;
     UIManager& ui = *self;
+    ui._claimAdPending = false;
     PanelManager* panel = ui.levelCompletePanelManager.Get();
     if (!earned) {
       ui.stopArrowMovement = false;
@@ -273,8 +281,9 @@ void UIManager::ClaimReward(bool doubleReward) {
 }
 
 void UIManager::NoThanks() {
-  // Once per load, and not while a claim is paying out (the reward would be paid twice).
-  if (_isCashCollected || !_buttonInteraction) return;
+  // Once per load, and not while a claim is paying out or waiting for its ad (the reward
+  // would be paid twice).
+  if (_isCashCollected || !_buttonInteraction || _claimAdPending) return;
   _isCashCollected = true;
   _cashCollected = true;
   _buttonInteraction = false;
@@ -351,19 +360,20 @@ void UIManager::ByteBrewABTest() { KorvaneMonetization::EventsTracking::Register
 
 namespace {
 bool InterstitialDue() {
-  return Prefs::InterCallCount() >= Prefs::AB_InterstitialAdAfterLevelCount() && ScreenAds::Current().adsGapOver();
+  return Prefs::InterCallCount() >= Prefs::AB_InterstitialAdAfterLevelCount() && AdsManager::Instance &&
+         AdsManager::Instance->adsGapOver;
 }
 }  // namespace
 
 void UIManager::ShowInterstitial() {
   if (!InterstitialDue()) return;
-  ScreenAds::Current().playInterstitialAd(AdCallLocation::UnlockSuperHero);
+  AdsManager::Instance->PlayInterstitialAd(AdCallLocation::UnlockSuperHero);
   Prefs::SetInterCallCount(0);
 }
 
 void UIManager::ShowInterstitialOnLevelComplete() {
   if (!InterstitialDue()) return;
-  ScreenAds::Current().playInterstitialAd(AdCallLocation::LevelCompleted);
+  AdsManager::Instance->PlayInterstitialAd(AdCallLocation::LevelCompleted);
   Prefs::SetInterCallCount(0);
 }
 
@@ -371,7 +381,9 @@ void UIManager::ShowInterstitialOnLevelFail() {
   if (InterstitialDue()) Prefs::SetInterCallCount(0);
 }
 
-void UIManager::InterstitialAdGap(int seconds) { ScreenAds::Current().setInterstitialGap(seconds); }
+void UIManager::InterstitialAdGap(int seconds) {
+  if (AdsManager::Instance) AdsManager::Instance->SetAdsGapTime(seconds);
+}
 
 // --- scene-bound utilities ----------------------------------------------------------
 
@@ -490,7 +502,7 @@ Platform::Routine UIManager::CheckPlayerCountry() {
 void UIManager::EquipSupermanAfterWatchingAd() {
   if (LevelManager::instance && LevelManager::instance->currentLevelState == LevelState::Failed) return;
   Platform::Ref<UIManager> self = this;
-  ScreenAds::Current().playRewardedAd(AdCallLocation::SupermanPowerUp, [self](bool earned) {
+  PlayRewardedAd(AdCallLocation::SupermanPowerUp, [self](bool earned) {
     if (earned && self) self->Invoke(kDelayWork, kDelayWorkSeconds);
   });
 }

@@ -9,9 +9,10 @@
 // Superman power's widgets and the record of the power-up used, the HUD in use, the lock at
 // the player's death, the screen blink and the names of computer racers.
 //
-// Ads are reached only through ScreenAds; events through the events tracker when present.
+// Ads go to the ads manager, events to the events tracker, each when present.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "game/data/Enums.h"
+#include "game/monetization/events/EventsEnums.h"
 #include "game/ui/CollectionType.h"
 #include "game/ui/UpgradeButton.h"
 #include "platform/content/FieldReader.h"
@@ -197,6 +199,9 @@ class UIManager : public Platform::Behaviour {
   static bool IsSuperHeroUnlocked(SuperHeroType type);
   // Onboarding events go out only in the first three levels.
   static bool InTutorial();
+  // A rewarded ad from the ads manager; without one the reward is refused at once.
+  static void PlayRewardedAd(KorvaneMonetization::EventsTracking::AdCallLocation location,
+                             std::function<void(bool)> userReward);
 
   std::string_view TypeName() const override { return "UIManager"; }
   void Reflect(Platform::FieldReader& f) override;
@@ -221,4 +226,6 @@ class UIManager : public Platform::Behaviour {
   void ShowBuyOrAd();
   void LoadGameScene();
   Platform::RoutineHandle _countryLookUp;
+  // The claim's rewarded ad has not answered yet: no second claim, no decline meanwhile.
+  bool _claimAdPending = false;
 };

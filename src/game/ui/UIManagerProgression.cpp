@@ -10,7 +10,6 @@
 #include "game/monetization/events/EventsTracker.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/ScreenAds.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiText.h"
 #include "platform/core/Log.h"
@@ -149,7 +148,7 @@ void UIManager::UpgradeHero(int hero, bool adWatch) {
   if (adWatch) {
     ShowBuyOrAd();  // before the ad's answer
     Platform::Ref<UIManager> self = this;
-    ScreenAds::Current().playRewardedAd(AdCallLocation::SuperHeroUpgrade, [self, index, hero, form, raise](bool earned) {
+    PlayRewardedAd(AdCallLocation::SuperHeroUpgrade, [self, index, hero, form, raise](bool earned) {
       if (!earned || !self || index >= self->UpgradeButtons.size()) return;
       if (Tracker())
         Tracker()->TrackGameItemPurchased(Prefs::CurrentLevelIndexPlaying(), PurchasableGameItemType::SuperHeroUpgrade,
@@ -254,7 +253,7 @@ void UIManager::UnlockVehicle() {
   if (!_buttonInteraction2) return;
   _buttonInteraction2 = false;
   Platform::Ref<UIManager> self = this;
-  ScreenAds::Current().playRewardedAd(AdCallLocation::EarlySuperHero, [self](bool earned) {
+  PlayRewardedAd(AdCallLocation::EarlySuperHero, [self](bool earned) {
     if (!self) return;
     UIManager& ui = *self;
     if (!earned) {

@@ -3,9 +3,13 @@
 // button presses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/GameScene.h"
 #include "game/level/LevelHelper.h"
 #include "game/monetization/ads/AdsManager.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UiAccess.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RaceScene.h"
@@ -70,6 +74,20 @@ TEST(GameScene, AMissingPrefabIsReportedAndTheRestIsBuilt) {
   run.driver.RunSeconds(0.5);  // frames run on what there is
 }
 
+TEST(GameScene, TheSecondGameModeIsSceneOneAndLeadsBack) {
+  GameSceneRun run;
+  run.Load();
+  ASSERT_NE(UIManager::Instance, nullptr);
+  UIManager::Instance->SwitchToArcadeIdle();
+  run.driver.Step();
+  EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kArcadeIdleBuildIndex);
+  EXPECT_EQ(UIManager::Instance, nullptr);
+  ASSERT_TRUE(UiAccess::Press("arcadeIdle/backButton"));
+  run.driver.Step();
+  EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kBuildIndex);
+  EXPECT_NE(LevelMakerManager::instance, nullptr);
+}
+
 struct StoredLevel {
   int index;
   std::size_t forms;
@@ -127,6 +145,35 @@ std::string PressFirst(GameSceneRun& run, const std::vector<std::string>& paths,
       },
       seconds);
   return pressed;
+}
+
+// After a win on the shipped levels the progression panel offers what the level's progress
+// asks for: short of 100 % unlock-now and, later, no-thanks; at 100 % only the unlock button
+// (no-thanks pops down and goes), which leads on to the level-complete panel.
+TEST(GameScene, TheProgressionPanelOffersTheButtonsOfTheShippedLevelsProgress) {
+  struct Case {
+    int index;
+    std::vector<std::string> shown;
+  } cases[] = {{2, {"unlockNowButton", "noThanksButton"}}, {3, {"unlockButton"}}};
+  const std::vector<std::string> buttons = {"unlockButton", "unlockNowButton", "noThanksButton", "okButton"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    GameSceneRun run;
+    StoreProgress(c.index);
+    run.Load();
+    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+    run.driver.RunSeconds(2);
+    LevelManager::instance->LevelComplete(0);
+    run.driver.RunSeconds(8);  // the panel opens a second later and every button has popped
+    ASSERT_TRUE(UIManager::Instance->vehicleProgression->isActive);
+    for (const std::string& b : buttons) {
+      bool expected = std::find(c.shown.begin(), c.shown.end(), b) != c.shown.end();
+      auto scale = UiAccess::Scale("ui/progressionPanel/frame/" + b);
+      EXPECT_EQ(UiAccess::Visible("ui/progressionPanel/frame/" + b) && scale && scale->x > 0.99f, expected) << b;
+    }
+    ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/" + c.shown.back()));
+    ASSERT_TRUE(run.driver.RunUntil([] { return UIManager::Instance->levelCompletePanelManager->isActive; }, 2));
+  }
 }
 
 // Two loops through button presses on the SQLite store: play, a tap once the shuffle ends, the

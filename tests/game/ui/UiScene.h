@@ -3,8 +3,8 @@
 // player's racer on a long road, and the UI tree as the game builds it. Scene 0 is
 // registered as this same scene, so a reload builds it again from the stored progress.
 //
-// Ads go through ScriptedAds, a stand-in for the ad networks: it grants or refuses each
-// rewarded ad (at once, or when the test answers) and records what was asked for.
+// Without an ads manager every rewarded ad is refused at once; UiAdsRun puts the real ads
+// manager on the simulated networks into the scene.
 #pragma once
 
 #include <functional>
@@ -17,47 +17,12 @@
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/GameUiBuilder.h"
 #include "game/ui/GameplayPanelHelper.h"
-#include "game/ui/ScreenAds.h"
 #include "game/ui/UIManager.h"
+#include "support/AdsRun.h"
 #include "support/CourseFixture.h"
 #include "support/RaceScene.h"
 
 namespace Tests {
-
-struct ScriptedAds {
-  using Location = ScreenAds::AdCallLocation;
-  bool grant = true;
-  bool answerLater = false;  // keep the callbacks until Answer
-  bool gapOver = true;
-  std::vector<Location> rewarded;
-  std::vector<Location> interstitials;
-  std::vector<ScreenAds::RewardCallback> pending;
-  int gapSeconds = -1;
-  int audioStarts = 0;
-
-  ScriptedAds() {
-    ScreenAds& hooks = ScreenAds::Current();
-    hooks.playRewardedAd = [this](Location where, ScreenAds::RewardCallback userReward) {
-      rewarded.push_back(where);
-      if (answerLater) pending.push_back(std::move(userReward));
-      else if (userReward) userReward(grant);
-    };
-    hooks.playInterstitialAd = [this](Location where) { interstitials.push_back(where); };
-    hooks.adsGapOver = [this] { return gapOver; };
-    hooks.setInterstitialGap = [this](int seconds) { gapSeconds = seconds; };
-    hooks.audioAdsStarting = [this] { ++audioStarts; };
-  }
-  ~ScriptedAds() { ScreenAds::Reset(); }
-  ScriptedAds(const ScriptedAds&) = delete;
-  ScriptedAds& operator=(const ScriptedAds&) = delete;
-
-  void Answer(bool earned) {
-    auto callbacks = std::move(pending);
-    pending.clear();
-    for (auto& cb : callbacks)
-      if (cb) cb(earned);
-  }
-};
 
 // One level of the test list.
 inline LevelData MakeLevel(std::vector<SuperHeroType> forms, SuperHeroType earned = SuperHeroType::Boy,
@@ -86,7 +51,6 @@ class UiScene {
   UiScene& operator=(const UiScene&) = delete;
 
   Platform::MemoryPreferenceStore store;
-  ScriptedAds ads;
   Platform::Engine engine;
   Platform::HeadlessDriver driver{engine};
   // Level index i of the list; index 0 is never chosen by the builder.
@@ -162,6 +126,50 @@ class UiScene {
     layout.lookUpCountry = false;
     ui = &BuildGameUi(engine, layout, &ShippedContent());
   }
+};
+
+// The screens on the real ads manager over the simulated networks: quick starts and loads,
+// full-screen ads on screen for kAdSeconds, rewarded ads granted until Grant(false).
+struct UiAdsRun : TestSupport::AdsRun {
+  static constexpr double kAdSeconds = 0.5;
+  using AdCallLocation = KorvaneMonetization::EventsTracking::AdCallLocation;
+
+  UiAdsRun() {
+    for (auto* network : {&services.admob, &services.applovin}) {
+      network->rewarded.showDuration = kAdSeconds;
+      network->interstitial.showDuration = kAdSeconds;
+      network->appOpen.fillRate = 0;
+    }
+  }
+
+  // The scene's engine with the simulated services and the ads manager; Build() it next.
+  UiScene& Scene() {
+    uiScene = std::make_unique<UiScene>();
+    auto& offlineServices = uiScene->engine.AddSystem(std::make_unique<Sim::OfflineAnalytics>(dir.path(), analytics));
+    sim = &uiScene->engine.AddSystem(std::make_unique<Sim::OfflineAds>(dir.path(), services, &offlineServices.clock()));
+    adsManager = uiScene->engine.CreateObject("AdsManager")->AddComponent<AdsManager>(ads);
+    return *uiScene;
+  }
+  // Whether the networks grant the rewarded ads shown from now on.
+  void Grant(bool earned) {
+    sim->admob().settings().rewarded.rewardCompletion = earned ? 1 : 0;
+    sim->applovin().settings().rewarded.rewardCompletion = earned ? 1 : 0;
+  }
+  // Runs until the full-screen ad on screen has closed and its answer arrived.
+  void RunAd() { uiScene->Run(kAdSeconds + 0.2); }
+  // Interstitials the networks showed (each network names the format its own way).
+  std::size_t InterstitialsShown() const {
+    std::size_t shown = 0;
+    for (const TestSupport::JsonLine& line : Lines("admob"))
+      shown += line.value("call", std::string()) == "show" && line.value("format", std::string()) == "interstitial";
+    for (const TestSupport::JsonLine& line : Lines("applovin"))
+      shown += line.value("call", std::string()) == "show" && line.value("format", std::string()) == "INTER";
+    return shown;
+  }
+
+  std::unique_ptr<UiScene> uiScene;
+  Sim::OfflineAds* sim = nullptr;
+  AdsManager* adsManager = nullptr;
 };
 
 }  // namespace Tests

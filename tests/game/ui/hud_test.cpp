@@ -39,7 +39,6 @@ TEST(Hud, TapsAreLockedDuringTheShuffleAndTheFirstFormStartsAfterIt) {
   EXPECT_EQ(scene.ui->gameplayPanelHelper->_prevButton, 0);  // Boy selected
   EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[0]/icon"), "BoyButton");
   EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[2]/icon"), "IronmanButton");
-  EXPECT_EQ(scene.ads.audioStarts, 1);
   ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[1]"));
   EXPECT_EQ(Form(scene), SuperHeroType::Spiderman);
   EXPECT_EQ(UiAccess::Sprite("ui/gameplayPanel/button[1]"), "HeroButtonSelected");
@@ -103,24 +102,27 @@ TEST(Hud, ForgivingModeRefusesOtherFormsWhileASegmentDemandsOneAndWarnsForAFewTe
   EXPECT_EQ(Form(scene), SuperHeroType::Ironman);
 }
 
-TEST(Hud, SupermanLocksTheRowAndGivesBackTheFormChosenBefore) {
-  UiScene scene;
+// The power-up's rewarded ad on the real ads manager over the simulated networks.
+struct HudAds : Tests::UiAdsRun {};
+
+TEST_F(HudAds, SupermanLocksTheRowAndGivesBackTheFormChosenBefore) {
+  UiScene& scene = Scene();
   Prefs::SetUserLev(3);
   Play(scene, 2);
   scene.Run(ShuffleSeconds(scene) + 2);
   ASSERT_TRUE(UiAccess::Press("ui/gameplayPanel/button[2]"));
-  scene.ads.grant = false;
+  Grant(false);
   ASSERT_TRUE(UiAccess::Press("ui/supermanButton/button"));
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::SupermanPowerUp);
+  RunAd();
   scene.Run(0.5);
   EXPECT_EQ(Form(scene), SuperHeroType::Ironman);  // refused: nothing granted
   EXPECT_TRUE(UiAccess::Visible("ui/supermanButton"));
-  scene.ads.grant = true;
+  Grant(true);
   ASSERT_TRUE(UiAccess::Press("ui/supermanButton/button"));
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::SupermanPowerUp);
-  scene.Run(0.2);
+  ASSERT_TRUE(scene.RunUntil([&] { return scene.ui->IsInvoking("DelayWork"); }, kAdSeconds + 0.5));
   EXPECT_EQ(Form(scene), SuperHeroType::Ironman);  // granted 0.25 s after the reward
-  scene.Run(0.1);
-  EXPECT_EQ(Form(scene), SuperHeroType::Superman);
+  ASSERT_TRUE(scene.RunUntil([&] { return Form(scene) == SuperHeroType::Superman; }, 0.25 + 0.1));
   EXPECT_EQ(scene.ui->itemUsed, "Superman");
   EXPECT_FALSE(UiAccess::Visible("ui/supermanButton"));
   EXPECT_TRUE(UiAccess::Visible("ui/supermanTimer"));
@@ -132,8 +134,8 @@ TEST(Hud, SupermanLocksTheRowAndGivesBackTheFormChosenBefore) {
   EXPECT_TRUE(UiAccess::Interactable("ui/gameplayPanel/button[0]"));
 }
 
-TEST(Hud, AfterTheDeathNeitherHeroButtonsNorSupermanReact) {
-  UiScene scene;
+TEST_F(HudAds, AfterTheDeathNeitherHeroButtonsNorSupermanReact) {
+  UiScene& scene = Scene();
   Prefs::SetUserLev(3);
   Play(scene, 2);
   scene.Run(ShuffleSeconds(scene) + 2);
@@ -144,7 +146,7 @@ TEST(Hud, AfterTheDeathNeitherHeroButtonsNorSupermanReact) {
   scene.ui->gameplayPanelHelper->UpdateSuperHero(1);
   scene.ui->EquipSupermanAfterWatchingAd();
   EXPECT_EQ(Form(scene), SuperHeroType::Boy);
-  EXPECT_TRUE(scene.ads.rewarded.empty());
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::None);
 }
 
 TEST(Hud, BlinkShowsForAboutOneSecond) {

@@ -28,13 +28,16 @@ bool PressWhenReady(UiScene& scene, const std::string& path, double seconds) {
   return pressed;
 }
 
-TEST(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
-  TestSupport::TempDir dir;
+// The claim's ad goes to the real ads manager over the simulated networks.
+struct ScreensLoop : Tests::UiAdsRun {};
+
+TEST_F(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
+  TestSupport::TempDir folder;
   std::string error;
-  auto store = Platform::SqlitePreferenceStore::Open(dir / "prefs.db", error);
+  auto store = Platform::SqlitePreferenceStore::Open(folder / "prefs.db", error);
   ASSERT_TRUE(store) << error;
 
-  UiScene scene;
+  UiScene& scene = Scene();
   Platform::PreferenceStore::SetCurrent(store.get());
   scene.levels[1] = Tests::MakeLevel({SuperHeroType::Boy, SuperHeroType::Spiderman}, SuperHeroType::Ironman, {40, 70});
   scene.Build();
@@ -49,6 +52,7 @@ TEST(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
   EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel"));
   ASSERT_TRUE(PressWhenReady(scene, "ui/progressionPanel/frame/noThanksButton", 8));
   ASSERT_TRUE(PressWhenReady(scene, "ui/levelCompletePanel/frame/claimButton", 5));
+  RunAd();
   int paid = Prefs::UserCash();
   EXPECT_TRUE(paid == 200 || paid == 400 || paid == 600 || paid == 800) << paid;
   int loads = scene.loads;
@@ -76,7 +80,7 @@ TEST(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
   // What the store kept, read back from the file.
   Platform::PreferenceStore::SetCurrent(nullptr);
   store.reset();
-  auto reopened = Platform::SqlitePreferenceStore::Open(dir / "prefs.db", error);
+  auto reopened = Platform::SqlitePreferenceStore::Open(folder / "prefs.db", error);
   ASSERT_TRUE(reopened) << error;
   EXPECT_EQ(reopened->GetInt(Prefs::Keys::UserCash), paid + 200);
   EXPECT_EQ(reopened->GetInt(Prefs::Keys::UserLev), 3);

@@ -105,41 +105,49 @@ TEST(Progression, TheLastUpgradeFillsFiveStarsAndTheFormIsNoLongerOffered) {
   EXPECT_TRUE(UiAccess::Visible("ui/mainPanel/upgradeVehicles"));
 }
 
-TEST(Progression, AnUpgradeByAdWaitsForTheRewardAndARefusalLeavesTheCardLocked) {
-  UiScene scene;
+// Rewarded ads on the real ads manager over the simulated networks.
+struct ProgressionAds : Tests::UiAdsRun {};
+
+TEST_F(ProgressionAds, AnUpgradeByAdWaitsForTheRewardAndARefusalLeavesTheCardLocked) {
+  UiScene& scene = Scene();
   SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 0}});
   Menu(scene, 0);
-  scene.ads.grant = false;
+  scene.Run(1);  // the networks start and load
+  Grant(false);
   ASSERT_TRUE(UiAccess::Press(kCard0 + "/adWatchButton"));
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::SuperHeroUpgrade);
-  scene.Run(1);
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::SuperHeroUpgrade);
+  RunAd();
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 0);
   EXPECT_FALSE(UiAccess::Interactable(kCard0 + "/adWatchButton"));
-  scene.ads.grant = true;
+  Grant(true);
   ASSERT_TRUE(UiAccess::Press(kCard1 + "/adWatchButton"));
+  EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 0);  // waits for the reward
+  RunAd();
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 1);
   EXPECT_EQ(Prefs::UserCash(), 0);
 }
 
-TEST(Progression, UnlockNowMovesPlayToTheFirstLevelOfferingTheForm) {
-  UiScene scene;
+TEST_F(ProgressionAds, UnlockNowMovesPlayToTheFirstLevelOfferingTheForm) {
+  UiScene& scene = Scene();
   scene.levels[1] = Tests::MakeLevel({SuperHeroType::Boy, SuperHeroType::Spiderman}, SuperHeroType::Aquaman, {40, 70});
   Prefs::SetCurrentLevelIndexPlaying(1);
   scene.Build();
   scene.SkipSplash();
   scene.ui->OpenVehicleProgression();
   scene.Run(2.2);  // the count, the pop and the fill; then unlock-now shows
-  scene.ads.grant = false;
+  Grant(false);
   ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::EarlySuperHero);
+  RunAd();
   EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 1);
-  scene.ads.grant = true;
+  Grant(true);
   ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::EarlySuperHero);
+  RunAd();
   EXPECT_EQ(Prefs::PreviousLevelIndexCompleted(), 1);
   EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 3);
   EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/unlockNowButton"));
   EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/noThanksButton"));
-  scene.Run(1.3);
+  scene.Run(1.3 - 0.2);  // the ad closed 0.2 s ago
   EXPECT_FLOAT_EQ(*UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 1);
   EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/percentage"));
   scene.Run(1);

@@ -5,6 +5,7 @@
 #include "game/ui/ShopHandler.h"
 #include "game/ui/UiAccess.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/UiQuery.h"
 
 namespace {
@@ -80,17 +81,23 @@ TEST(Shop, ALockedSkinBeyondTheBalanceCannotBeBought) {
   EXPECT_EQ(Record(SuperHeroType::Spiderman), "2,-1,-1,-1,-1,-1");
 }
 
-TEST(Shop, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
-  UiScene scene;
+// Free cash on the real ads manager over the simulated networks.
+struct ShopAds : Tests::UiAdsRun {};
+
+TEST_F(ShopAds, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
+  UiScene& scene = Scene();
   OpenShop(scene, 500);
+  scene.Run(1);  // the networks start and load
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[1]"));
   EXPECT_FALSE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
-  scene.ads.grant = false;
+  Grant(false);
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::FreeCash);
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 500);
-  scene.ads.grant = true;
+  Grant(true);
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::FreeCash);
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 1700);
   EXPECT_TRUE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
 }
@@ -124,38 +131,51 @@ TEST(Shop, BadgesShowWhenALockedSkinIsAffordable) {
   Platform::PreferenceStore::SetCurrent(nullptr);
 }
 
-TEST(Shop, PreviewShowsTheSkinsModelAndClosingRemovesTheTurntable) {
-  // Spiderman's skins: four models, as a skins prefab holds them.
-  Platform::Prefab skins("SpidermanSkinsForTest", [](Platform::GameObject& root) {
-    auto* container = root.AddComponent<SkinsContainer>();
-    for (int m = 0; m < 4; ++m) {
-      Platform::GameObject* model = Platform::GameObject::Create("model" + std::to_string(m), &root.transform());
-      SkinType skin;
-      skin.skinModel = model;
-      container->skins.push_back(skin);
-    }
-  });
+// The shipped skins prefabs: one container per shop hero on the turntable, in shop order; a
+// skin shows its model (skins 0 to 2 the form's own, 3 to 5 the others), skins 1 and 2 in the
+// variation material tinted with the skin's colours.
+TEST(Shop, TheTurntableShowsTheChosenSkinOfTheChosenHero) {
   UiScene scene;
-  Prefs::SetUserLev(3);
-  Prefs::SetUserCash(0);
-  scene.Build();
-  scene.SkipSplash();
-  for (SuperHeroShop& s : scene.gameManager->superHeroesShopData.superHeroesShops)
-    if (s.superHeroType == SuperHeroType::Spiderman) s.skinsContainer = &skins;
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
-  ShopHandler& shop = *Platform::UiQuery::Find<ShopHandler>("ui/shopPanel");
-  ASSERT_EQ(shop.skinsContainers.size(), 1u);
+  ShopHandler& shop = OpenShop(scene, 0);
+  ASSERT_EQ(shop.skinsContainers.size(), ShopHandler::kShopHeroes.size());
+  for (std::size_t k = 0; k < shop.skinsContainers.size(); ++k) {
+    ASSERT_TRUE(shop.skinsContainers[k]) << k;
+    EXPECT_EQ(shop.skinsContainers[k]->gameObject().name(), std::string(EnumName(ShopHandler::kShopHeroes[k])) + "Skins");
+    ASSERT_EQ(shop.skinsContainers[k]->skins.size(), 4u) << k;
+  }
+  // (container, model) of every model that shows.
   auto shown = [&] {
-    std::vector<int> active;
-    for (int m = 0; m < 4; ++m)
-      if (shop.skinsContainers[0]->skins[static_cast<std::size_t>(m)].skinModel->activeSelf()) active.push_back(m);
+    std::vector<std::pair<int, int>> active;
+    for (std::size_t k = 0; k < shop.skinsContainers.size(); ++k)
+      for (std::size_t m = 0; m < 4; ++m)
+        if (shop.skinsContainers[k]->skins[m].skinModel->activeInHierarchy())
+          active.emplace_back(static_cast<int>(k), static_cast<int>(m));
     return active;
   };
-  EXPECT_EQ(shown(), std::vector<int>{0});
-  for (auto [skin, model] : {std::pair{2, 0}, {3, 1}, {5, 3}}) {
-    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]"));
-    EXPECT_EQ(shown(), std::vector<int>{model}) << skin;
+  EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{0, 0}}));
+  struct Case {
+    int tab, skin, model;
+  } cases[] = {{0, 2, 0}, {0, 3, 1}, {5, 5, 3}, {5, 1, 0}, {5, 0, 0}, {3, 4, 2}};
+  for (const Case& c : cases) {
+    std::string what = "tab " + std::to_string(c.tab) + " skin " + std::to_string(c.skin);
+    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[" + std::to_string(c.tab) + "]")) << what;
+    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[" + std::to_string(c.skin) + "]")) << what;
+    EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{c.tab, c.model}})) << what;
+    auto* mesh = shop.skinsContainers[static_cast<std::size_t>(c.tab)]
+                     ->skins[static_cast<std::size_t>(c.model)]
+                     .skinModel->GetComponentInChildren<Platform::SkinnedMeshRenderer>(true);
+    ASSERT_NE(mesh, nullptr) << what;
+    bool variation = c.skin == 1 || c.skin == 2;
+    if (c.skin < 3) {
+      EXPECT_EQ(mesh->sharedMaterial(), variation ? shop.variationMaterial : shop.basicMaterial) << what;
+    }
+    if (variation) {
+      const SuperHeroShop* data = scene.gameManager->superHeroesShopData.GetSuperHeroShop(ShopHandler::kShopHeroes[static_cast<std::size_t>(c.tab)]);
+      EXPECT_EQ(mesh->sharedMaterial()->GetFloat("_HSV_H"), data->superHeroShopStats[static_cast<std::size_t>(c.skin)].hue) << what;
+    }
   }
+  EXPECT_NE(shop.basicMaterial, nullptr);
+  EXPECT_NE(shop.variationMaterial, nullptr);
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/closeButton"));
   scene.driver.Step();
   EXPECT_TRUE(shop.skinsContainers.empty());

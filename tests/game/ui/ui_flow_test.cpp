@@ -175,33 +175,44 @@ void PutArrowAt(UiScene& scene, float x) {
   scene.driver.Step();
 }
 
-TEST(UiFlow, ClaimingWithTheAdUnderTimesThreePays600) {
-  UiScene scene;
+// Claims on the real ads manager over the simulated networks.
+struct UiFlowAds : Tests::UiAdsRun {};
+
+TEST_F(UiFlowAds, ClaimingWithTheAdUnderTimesThreePays600) {
+  UiScene& scene = Scene();
   Prefs::SetUserCash(100);
   OpenLevelComplete(scene);
   PutArrowAt(scene, 100);
   EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "600");
   ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
-  EXPECT_EQ(Prefs::UserCash(), 700);
-  EXPECT_EQ(scene.ads.rewarded.back(), ScreenAds::AdCallLocation::CashMultiplier);
+  EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::CashMultiplier);
   EXPECT_TRUE(scene.ui->stopArrowMovement);
+  // While the ad shows, neither a second claim nor a decline is taken.
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(Prefs::UserCash(), 100);
+  RunAd();
+  EXPECT_EQ(Prefs::UserCash(), 700);
   int loads = scene.loads;
   ASSERT_TRUE(scene.RunUntil([&] { return scene.loads > loads; }, 5));
   EXPECT_EQ(Prefs::UserCash(), 700);
 }
 
-TEST(UiFlow, DecliningPays200AndQuittingUnclaimedPays150) {
+TEST_F(UiFlowAds, DecliningPays200AndQuittingUnclaimedPays150) {
   {
-    UiScene scene;
+    UiScene& scene = Scene();
     Prefs::SetInterCallCount(1);
     OpenLevelComplete(scene);
+    adsManager->adsGapOver = true;
     ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
     EXPECT_EQ(Prefs::UserCash(), 200);
-    ASSERT_EQ(scene.ads.interstitials.size(), 1u);  // one level played since the last one
-    EXPECT_EQ(scene.ads.interstitials[0], ScreenAds::AdCallLocation::LevelCompleted);
+    EXPECT_EQ(adsManager->lastInterCallLocation, AdCallLocation::LevelCompleted);  // one level played since the last one
+    scene.Run(0.1);
+    EXPECT_EQ(InterstitialsShown(), 1u);
     UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
     UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
     EXPECT_EQ(Prefs::UserCash(), 200);  // one payment per load
+    uiScene.reset();
   }
   {
     UiScene scene;
@@ -224,79 +235,69 @@ TEST(UiFlow, DecliningPays200AndQuittingUnclaimedPays150) {
   }
 }
 
-TEST(UiFlow, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgain) {
-  UiScene scene;
-  scene.ads.answerLater = true;
+// The simulated networks show the rewarded ad and do not grant it: the arrow runs again and
+// the next claim pays what the arrow then shows.
+TEST_F(UiFlowAds, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgain) {
+  UiScene& scene = Scene();
   OpenLevelComplete(scene);
+  Grant(false);
   PutArrowAt(scene, 0);
   ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
-  scene.Run(0.5);
-  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // frozen while the ad plays
-  scene.ads.Answer(false);
+  scene.Run(kAdSeconds / 2);
+  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // frozen while the ad shows
+  EXPECT_TRUE(scene.ui->stopArrowMovement);
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 0);
   EXPECT_FALSE(scene.ui->stopArrowMovement);
-  scene.Run(0.2);
   float x = scene.ui->levelCompletePanelManager->arrowMultiplier->arrowRectTransform->transform().localPosition().x;
   EXPECT_GT(x, 300);  // back near the start of the sweep
-  scene.ads.answerLater = false;
+  Grant(true);
   PutArrowAt(scene, -300);
-  scene.ads.answerLater = false;
   ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  RunAd();
   EXPECT_EQ(Prefs::UserCash(), 400);
 }
 
-// The same refusal through the real ads manager: the simulated networks show the rewarded ad
-// for 2 s and never grant it.
-struct RealAdsUiFlow : TestSupport::AdsRun {};
-
-TEST_F(RealAdsUiFlow, ARefusedAdOnASimulatedNetworkRestartsTheArrow) {
-  for (auto* network : {&services.admob, &services.applovin}) {
-    network->rewarded.rewardCompletion = 0;
-    network->rewarded.showDuration = 2;
-    network->appOpen.fillRate = 0;
-  }
+// Without an ads manager the ad is refused at once and the claim stays open.
+TEST(UiFlow, AClaimByAdWithoutAnAdsManagerPaysNothing) {
   UiScene scene;
-  ScreenAds::Reset();  // the screens call the ads manager itself
-  auto& offlineServices = scene.engine.AddSystem(std::make_unique<Sim::OfflineAnalytics>(dir.path(), analytics));
-  scene.engine.AddSystem(std::make_unique<Sim::OfflineAds>(dir.path(), services, &offlineServices.clock()));
-  AdsManager* ads = scene.engine.CreateObject("AdsManager")->AddComponent<AdsManager>(this->ads);
   OpenLevelComplete(scene);
-  PutArrowAt(scene, 0);
   ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
-  EXPECT_EQ(ads->lastRewardedCallLocation, AdCallLocation::CashMultiplier);
-  scene.Run(0.5);
-  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // the ad is on screen
-  EXPECT_TRUE(scene.ui->stopArrowMovement);
-  scene.Run(2);
   EXPECT_EQ(Prefs::UserCash(), 0);
   EXPECT_FALSE(scene.ui->stopArrowMovement);
-  scene.Run(0.2);
-  float x = scene.ui->levelCompletePanelManager->arrowMultiplier->arrowRectTransform->transform().localPosition().x;
-  EXPECT_GT(x, 300);  // back near the start of the sweep
+  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+  EXPECT_EQ(Prefs::UserCash(), 200);
 }
 
-TEST(UiFlow, InterstitialTriggersFollowTheLevelCountAndTheGap) {
-  UiScene scene;
+TEST_F(UiFlowAds, InterstitialTriggersFollowTheLevelCountAndTheGap) {
+  UiScene& scene = Scene();
   scene.Build();
+  scene.Run(1);  // the networks start and load
   Prefs::SetAB_InterstitialAdAfterLevelCount(2);
   Prefs::SetInterCallCount(1);
+  adsManager->adsGapOver = true;
   scene.ui->ShowInterstitial();
-  EXPECT_TRUE(scene.ads.interstitials.empty());
   Prefs::SetInterCallCount(2);
-  scene.ads.gapOver = false;
+  adsManager->adsGapOver = false;
   scene.ui->ShowInterstitialOnLevelComplete();
-  EXPECT_TRUE(scene.ads.interstitials.empty());
-  scene.ads.gapOver = true;
+  EXPECT_EQ(Prefs::InterCallCount(), 2);
+  scene.Run(0.1);
+  EXPECT_EQ(InterstitialsShown(), 0u);
+  adsManager->adsGapOver = true;
   scene.ui->ShowInterstitialOnLevelComplete();
-  ASSERT_EQ(scene.ads.interstitials.size(), 1u);
-  EXPECT_EQ(scene.ads.interstitials[0], ScreenAds::AdCallLocation::LevelCompleted);
+  EXPECT_EQ(adsManager->lastInterCallLocation, AdCallLocation::LevelCompleted);
   EXPECT_EQ(Prefs::InterCallCount(), 0);
+  RunAd();
+  EXPECT_EQ(InterstitialsShown(), 1u);
   Prefs::SetInterCallCount(3);
+  adsManager->adsGapOver = true;
   scene.ui->ShowInterstitialOnLevelFail();
-  EXPECT_EQ(scene.ads.interstitials.size(), 1u);
   EXPECT_EQ(Prefs::InterCallCount(), 0);
+  RunAd();
+  EXPECT_EQ(InterstitialsShown(), 1u);  // a failed level shows none
   scene.ui->InterstitialAdGap(40);
-  EXPECT_EQ(scene.ads.gapSeconds, 40);
+  EXPECT_EQ(adsManager->adsSettings->interstitialGap, 40);
+  EXPECT_FALSE(adsManager->adsGapOver);
 }
 
 TEST(UiFlow, SceneUtilitiesMoveTheStoredProgress) {
@@ -350,8 +351,7 @@ TEST(UiFlow, NoConnectionPanelOnlyUnderTheExperiment) {
   Platform::Services::Set<Platform::Connectivity>(nullptr);
 }
 
-// Without replacements the ads' hooks reach the level run and the main UI of the scene, and
-// the screens' rewarded ad is refused while there is no ads manager.
+// Without replacements the ads' hooks reach the level run and the main UI of the scene.
 TEST(UiFlow, TheDefaultHooksCallTheSceneObjectsDirectly) {
   UiScene scene;
   scene.Build();
@@ -366,14 +366,6 @@ TEST(UiFlow, TheDefaultHooksCallTheSceneObjectsDirectly) {
   hooks.splashScreenEnded();
   EXPECT_FALSE(scene.ui->DisplayingSplashScreen);
 
-  ScreenAds direct;
-  int answers = 0;
-  direct.playRewardedAd(ScreenAds::AdCallLocation::CashMultiplier, [&](bool earned) {
-    ++answers;
-    EXPECT_FALSE(earned);
-  });
-  EXPECT_EQ(answers, 1);
-  EXPECT_FALSE(direct.adsGapOver());
 }
 
 }  // namespace
