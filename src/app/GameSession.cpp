@@ -42,16 +42,8 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   if (!session->store_) return nullptr;
   Platform::PreferenceStore::SetCurrent(session->store_.get());
 
-  for (const std::string& experiment : options.experiments) {
-    std::size_t equals = experiment.find('=');
-    if (equals == std::string::npos) {
-      error = "--experiment wants PROPERTY=VALUE, got \"" + experiment + "\"";
-      return nullptr;
-    }
-    if (!KorvaneMonetization::EventsTracking::ConductExperiment(experiment.substr(0, equals),
-                                                                 experiment.substr(equals + 1), error))
-      return nullptr;
-  }
+  session->experiments_ = options.experiments;
+  if (!session->ApplyExperiments(error)) return nullptr;
 
   // The game's progress lines stay out of the commands' output; warnings and errors show.
   Platform::Log::SetStderrLevel(Platform::LogLevel::Warning);
@@ -75,6 +67,26 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   Platform::HttpClient::SetCurrent(session->web_.get());
   RegisterGameScene(*session->engine_, session->content_);
   return session;
+}
+
+bool GameSession::ApplyExperiments(std::string& error) {
+  for (const std::string& experiment : experiments_) {
+    std::size_t equals = experiment.find('=');
+    if (equals == std::string::npos) {
+      error = "--experiment wants PROPERTY=VALUE, got \"" + experiment + "\"";
+      return false;
+    }
+    if (!KorvaneMonetization::EventsTracking::ConductExperiment(experiment.substr(0, equals),
+                                                                 experiment.substr(equals + 1), error))
+      return false;
+  }
+  return true;
+}
+
+void GameSession::ResetStore() {
+  store_->DeleteAll();
+  std::string error;
+  ApplyExperiments(error);  // they were checked when the session opened
 }
 
 void GameSession::LoadGameScene() { engine_->LoadScene(GameScene::kBuildIndex); }

@@ -56,10 +56,15 @@ class GameSession {
 
   // Loads the game scene (build index 0), as the game's start does.
   void LoadGameScene();
+  // Empties the store and sets the session's experiments again: the next scene load starts as
+  // a fresh install with the same experiments.
+  void ResetStore();
 
  private:
   GameSession() = default;
+  bool ApplyExperiments(std::string& error);
 
+  std::vector<std::string> experiments_;
   std::filesystem::path freshFolder_;  // removed at the end; empty for a kept store
   std::filesystem::path folder_;
   std::unique_ptr<Platform::SqlitePreferenceStore> store_;

@@ -91,6 +91,9 @@ bool ValidateList(const std::string& name, const ValidateOptions& options) {
     if (options.level > 0 && index != options.level) continue;
     const Level& level = list.levels[static_cast<std::size_t>(index)].level;
     auto race = [&](const std::string& player, double limit) {
+      // Each race on a fresh install at this level, so that one race's progress (the
+      // tutorial's end, unlocks, cash) does not change the next.
+      game->ResetStore();
       Race::StoreProgress(index);
       runner.LoadAgain();
       std::string policyError;
