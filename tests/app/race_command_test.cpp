@@ -98,6 +98,9 @@ TEST(PlayerPolicies, TheHintPlayerWaitsItsReactionAndTheBestPlayerTakesTheFastes
   EXPECT_EQ(hint->Decide(View(1.36)), 1);
   EXPECT_EQ(hint->Decide(View(1.5)), std::nullopt) << "no second press within the reaction time";
   EXPECT_EQ(hint->Decide(View(1.75)), 1) << "a hand that stays is pressed again";
+  Race::RaceView taken = View(2.2);
+  taken.form = SuperHeroType::Spiderman;
+  EXPECT_EQ(hint->Decide(taken), std::nullopt) << "not once the racer has the form";
 
   auto best = Race::MakePolicy("best", 0.35, 1, error);
   EXPECT_EQ(best->Decide(View(1.0)), 2);

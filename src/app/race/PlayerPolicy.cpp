@@ -9,7 +9,8 @@ namespace Race {
 namespace {
 
 // Presses the button the tutorial hand points at, `reaction` seconds after it appeared, and
-// again each `reaction` seconds while the hand stays (a locked button took nothing).
+// again each `reaction` seconds while the hand stays on another form (a locked button took
+// nothing).
 class HintPolicy final : public PlayerPolicy {
  public:
   explicit HintPolicy(double reaction) : reaction_(reaction) {}
@@ -19,7 +20,9 @@ class HintPolicy final : public PlayerPolicy {
       shownAt_ = view.time;
     }
     if (shownButton_ < 0 || view.time - shownAt_ < reaction_) return std::nullopt;
-    if (!view.pressable[static_cast<std::size_t>(shownButton_)]) return std::nullopt;
+    auto button = static_cast<std::size_t>(shownButton_);
+    // A hand left on the form the racer already has asks nothing.
+    if (!view.pressable[button] || view.buttons[button] == view.form) return std::nullopt;
     shownAt_ = view.time;
     return shownButton_;
   }
