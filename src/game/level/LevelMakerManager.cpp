@@ -300,6 +300,10 @@ void LevelMakerManager::LayOutCourse(const Level& level) {
     Platform::GameObject* segment = prefab->Instantiate(spawnPosition, Platform::Quaternion(), &levelHelper->transform());
     auto* helper = segment->GetComponentInChildren<LevelMakerHelper>(true);
     if (!helper) continue;
+    // A course built while its parent is still being switched on (the builder wakes before
+    // the course object does) holds segments that are not awake yet: their joints are
+    // looked up here, or every segment would be laid at the origin.
+    helper->FindMissingReferences();
     ShowHint(*helper);
     if (helper->endPoint) spawnPosition = helper->endPoint->position();
   }

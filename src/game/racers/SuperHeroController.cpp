@@ -125,10 +125,18 @@ void SuperHeroController::EaseSpeed() {
     isClimb = false;
 }
 
+namespace {
+bool IsClimbContact(const Platform::Collider& c) {
+  return c.gameObject().CompareTag(SuperHero::kLadderTag) || c.gameObject().CompareTag(SuperHero::kWallClimbTag);
+}
+}  // namespace
+
 void SuperHeroController::OnTriggerEnter(Platform::Collider& other) {
+  if (IsClimbContact(other)) climbContact = &other;
   if (SuperHero* form = ActiveForm()) form->HandleTriggerEnter(other);
 }
 void SuperHeroController::OnTriggerExit(Platform::Collider& other) {
+  if (climbContact.Get() == &other) climbContact = nullptr;
   if (SuperHero* form = ActiveForm()) form->HandleTriggerExit(other);
 }
 void SuperHeroController::OnCollisionEnter(const Platform::Collision& collision) {
@@ -197,6 +205,8 @@ void SuperHeroController::ChangeSuperHero(SuperHeroType type) {
   if (isGrounded) landingTimer = 0;
   else if (next) next->InitializeStats(currentPlatform.platformCategory);
   fallingAllow = true;
+
+  if (next && climbContact && climbContact->gameObject().activeInHierarchy()) next->HandleTriggerEnter(*climbContact);
 }
 
 void SuperHeroController::InitializeSuperHeroStat() {

@@ -136,6 +136,11 @@ class SuperHeroController : public Platform::Behaviour {
   bool canMoveForward = true;  // cleared while a ladder is climbed
   bool canSwim = false;
   Platform::RoutineHandle wallClimb, ladderClimb;
+  // The ladder or wall trigger the racer is inside. A form switch stops a climb where it is;
+  // the new form then meets this contact as if it had just touched it, so that a climber
+  // goes on climbing and any other form is dealt with as the wall or ladder deals with it
+  // (a racer left inside a ladder's trigger would otherwise never touch it again).
+  Platform::Ref<Platform::Collider> climbContact;
 
   // --- computer-racer decision
   float aiChangeCallTimer = 0;  // seconds since the last decision

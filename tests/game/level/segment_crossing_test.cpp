@@ -2,9 +2,10 @@
 // and Boy stops, fails or takes at least 1.5 times as long. A composite kind is crossed the
 // way a player does it: in its base building's best form first, then following the hint.
 //
-// Some kinds are crossed only by a form's own move (a wall climb, a flight, a smash, a
-// freeze) that comes with the hero forms' work. For those the test reports the kind as not
-// yet checkable instead of failing; the list is printed with every run. A ladder is climbed
+// Some kinds are crossed only by a form's own move (a flight, a smash, a freeze) that comes
+// with the hero forms' work. For those the test reports the kind as not yet checkable instead
+// of failing; the list is printed with every run. Buildings (a wall or a ladder to climb, and
+// whatever their roof holds) must be crossed. A ladder is climbed
 // at the ladder's own pace by every form, so on ladder kinds Boy is not expected to fall
 // behind by half.
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ PlatformType Base(PlatformType kind) {
 }
 
 struct SegmentCrossing : ShippedCourse {
+  // A building: climbed up a wall or a ladder, itself or as the base of a composite kind.
+  static bool IsBuilding(PlatformType kind) {
+    PlatformType base = Base(kind);
+    BehaviorType category = FamilyOf(base == PlatformType::None ? kind : base).category;
+    return category == BehaviorType::Crawling || category == BehaviorType::LadderClimbing;
+  }
+
   static constexpr double kLimit = 30;  // simulated seconds
 
   // The player on LongRoad, `kind`, LongRoad, FinishPoint in form `form` from the start.
@@ -94,6 +102,7 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
       std::vector<SuperHeroType> offered{first, family.best};
       Crossing best = Cross(kind, first, offered, base != PlatformType::None, kLimit);
       if (!best.crossed) {
+        EXPECT_FALSE(IsBuilding(kind)) << EnumName(family.best) << " did not cross";
         notYet.push_back(std::string(EnumName(kind)) + " (" + std::string(EnumName(family.best)) + ")");
         continue;
       }

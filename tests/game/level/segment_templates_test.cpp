@@ -8,6 +8,10 @@
 
 #include "game/data/PlatformDetection.h"
 #include "game/level/LevelMakerHelper.h"
+#include "game/presentation/CameraFollower.h"
+#include "game/racers/GreenLanternController.h"
+#include "game/racers/PlayerOnLaddersMove.h"
+#include "game/racers/SuperHeroController.h"
 #include "game/level/course_content.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
@@ -219,6 +223,83 @@ TEST_F(SegmentTemplates, EveryPointOfEveryLaneHasAMarkedSurfaceBelow) {
         ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), hit, 80, below)) << x << ", " << z;
         EXPECT_NE(hit.collider->GetComponent<PlatformDetection>(), nullptr) << hit.collider->name() << " at " << z;
       }
+    }
+    Remove(segment);
+  }
+}
+
+// The wall or ladder triggers of a segment (none on a segment without a climb).
+std::vector<Platform::Collider*> ClimbTriggers(Platform::GameObject& segment) {
+  std::vector<Platform::Collider*> triggers;
+  for (Platform::Collider* c : segment.GetComponentsInChildren<Platform::Collider>(true))
+    if (c->gameObject().CompareTag("WallClimb") || c->gameObject().CompareTag("Ladder")) triggers.push_back(c);
+  return triggers;
+}
+
+// A climb ends with a step over the top, still inside the trigger: it is left only when the
+// racer runs on over the roof, so the end of the climb is not cut short. It is left there above
+// the height at which leaving a wall's trigger counts as a fall (2 below its top).
+TEST_F(SegmentTemplates, ClimbTriggersCoverTheStepOverTheTopAndNoMore) {
+  using TX::Structure::PlayerOnLaddersMove;
+  using TX::Structure::SuperHeroController;
+  constexpr float kRacerHeight = 2;
+  for (PlatformType kind : Kinds()) {
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    for (Platform::Collider* trigger : ClimbTriggers(*segment)) {
+      SCOPED_TRACE(std::string(EnumName(kind)) + " " + trigger->name());
+      EXPECT_TRUE(trigger->isTrigger());
+      Platform::Transform* top = nullptr;
+      float stepOver = 0;
+      if (auto* wall = trigger->GetComponent<CameraFollower>()) {
+        top = wall->humanClimbHeight.Get();
+        stepOver = SuperHeroController::kWallStepOver;
+      } else if (auto* ladder = trigger->GetComponent<PlayerOnLaddersMove>()) {
+        top = ladder->humanClimbHeight.Get();
+        stepOver = SuperHeroController::kLadderStepOver;
+      }
+      ASSERT_NE(top, nullptr);
+      float triggerTop = trigger->bounds().max().y;
+      EXPECT_GT(triggerTop, top->position().y + stepOver);
+      EXPECT_LE(triggerTop, top->position().y + SuperHeroController::kWallStepOver + kRacerHeight);
+      EXPECT_LE(trigger->bounds().min().y, 0.0f) << "reached from the road";
+    }
+    Remove(segment);
+  }
+}
+
+// A building is climbed, its roof run and a ramp taken back down to the road: no drop on the
+// way that a racer at full speed would fly past the next segment over. Anyone who leaves that
+// way (into a wall, through a roof) falls into a fall volume under the whole segment, deep
+// enough that the bridge builder, looking 35 units down, never takes a roof or the road for a
+// fall.
+TEST_F(SegmentTemplates, BuildingsComeDownByRampsAndCatchWhateverFallsOffThem) {
+  const std::uint32_t below = GameLayers::Mask(GameLayers::Ground), fall = GameLayers::Mask(GameLayers::Fall);
+  constexpr float kStep = 0.5f, kLargestDrop = 2.5f;  // a step down into a rooftop pool
+  for (PlatformType kind : Kinds()) {
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    if (ClimbTriggers(*segment).empty()) {
+      Remove(segment);
+      continue;
+    }
+    SCOPED_TRACE(EnumName(kind));
+    Vector3 end = segment->GetComponent<LevelMakerHelper>()->endPoint->position();
+    for (float x : kLanes) {
+      float previous = 0;
+      for (float z = kStep / 2; z < end.z; z += kStep) {
+        Platform::RaycastHit surface, death;
+        ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), surface, 80, below)) << x << ", " << z;
+        EXPECT_GE(surface.point.y, previous - kLargestDrop) << "a drop at " << x << ", " << z;
+        previous = surface.point.y;
+        ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), death, 200, fall)) << x << ", " << z;
+        EXPECT_TRUE(death.collider->isTrigger() && death.collider->gameObject().CompareTag("HeroFailed"));
+        Vector3 lookout = surface.point + Vector3{0, 1, 0};
+        EXPECT_FALSE(Platform::Physics::Raycast(lookout, Vector3::Down(), death,
+                                                TX::Structure::GreenLanternController::kCastLength, fall))
+            << x << ", " << z;
+      }
+      EXPECT_NEAR(previous, end.y, 0.5f) << "down at the road by the end";
     }
     Remove(segment);
   }

@@ -68,22 +68,43 @@ TEST(RacerLadder, ClimbsToTheTopAndStepsOverOnePointThreeHigherThenRunsOn) {
   EXPECT_NEAR(p.transform().position().y, kLadderHeight, 0.1f);
 }
 
-TEST(RacerLadder, AFormSwitchStopsTheClimbWhereItIs) {
-  Tests::RaceScene scene({S::Boy, S::Spiderman});
+// A switch stops the climb where it is; the new form then meets the ladder it is still in, as
+// the ladder deals with that form: a climber climbs on, Hulk is put back at the foot. Without
+// that the racer would hang inside the ladder's trigger, held back, for ever.
+struct SwitchOnLadder {
+  S to;
+  bool reachesTheRoof;
+};
+
+class RacerLadderSwitch : public testing::TestWithParam<SwitchOnLadder> {};
+
+TEST_P(RacerLadderSwitch, AFormSwitchStopsTheClimbAndTheNewFormMeetsTheLadder) {
+  Tests::RaceScene scene({S::Boy, S::Spiderman, S::Hulk});
   scene.course.Road(30);
-  scene.course.Building(PlatformType::L_Building_Set_A, BehaviorType::LadderClimbing, kLadderHeight);
+  Tests::CourseFixture::Wall ladder =
+      scene.course.Building(PlatformType::L_Building_Set_A, BehaviorType::LadderClimbing, kLadderHeight);
+  scene.course.Road(60);
   scene.Build();
   scene.StartRace();
   SuperHeroController& p = *scene.player;
   ASSERT_TRUE(scene.RunUntil([&] { return p.isClimb && p.transform().position().y > 2; }, 20));
-  p.ChangeSuperHero(S::Spiderman);
+  float face = ladder.stoppingPoint->position().z;
+  p.ChangeSuperHero(GetParam().to);
+  if (GetParam().reachesTheRoof) {
+    EXPECT_TRUE(scene.RunUntil([&] { return scene.Z(p) > face + 5 && p.transform().position().y > kLadderHeight - 0.1f; }, 20));
+    return;
+  }
+  const auto* l = ladder.climb->GetComponent<PlayerOnLaddersMove>();
+  EXPECT_FLOAT_EQ(scene.Z(p), l->playerPositionAfterFall->position().z);
+  scene.driver.RunSeconds(1.5);
+  EXPECT_LT(p.transform().position().y, 0.1f) << "no longer climbing: the new form's gravity takes it";
   EXPECT_FALSE(p.isClimb);
-  EXPECT_FALSE(scene.camera->canYSmooth);
-  EXPECT_FALSE(p.canMoveForward) << "kept until the racer leaves the ladder";
-  float y = p.transform().position().y;
-  scene.driver.RunSeconds(1);
-  EXPECT_LT(p.transform().position().y, y) << "no longer climbing: the new form's gravity takes it";
+  EXPECT_TRUE(p.canMoveForward) << "not held back: the racer is off the ladder";
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, RacerLadderSwitch,
+                         testing::Values(SwitchOnLadder{S::Spiderman, true}, SwitchOnLadder{S::Hulk, false}),
+                         [](const auto& info) { return std::string(EnumName(info.param.to)); });
 
 TEST(RacerSwim, SwimsInTheWaterOfASwimmingSegmentAndRunsAgainAfter) {
   Tests::RaceScene scene({S::Boy});
