@@ -162,7 +162,7 @@ class RaceScene {
   // What the HUD does when the shuffle ends: every racer starts in its first form.
   void StartRace() {
     level->currentLevelState = LevelState::InPlay;
-    int start = AddOns::Prefs::ABTest_Start_With_Flash() ? static_cast<int>(SuperHeroType::Flash) : 0;
+    int start = TX::Structure::SuperHeroController::StartsAsFlash(forms_) ? static_cast<int>(SuperHeroType::Flash) : 0;
     player->InitializeSuperHero(start);
     for (auto* r : rivals) r->InitializeSuperHero(start);
   }

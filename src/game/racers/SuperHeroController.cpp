@@ -84,7 +84,7 @@ void SuperHeroController::Start() {
   _isBatmanAvailable = Offered(SuperHeroType::Batman);
   if (!isPlayer && Prefs::ABTest_AI_Difficulty() && aiDifficultyType == AiDifficultyType::Modular)
     StartCoroutine("Chase", Chase());
-  if (Prefs::ABTest_Start_With_Flash()) {
+  if (StartsAsFlash(availableSuperHeroes)) {
     if (SuperHero* boy = Slot(SuperHeroType::Boy)) boy->gameObject().SetActive(false);
     _currentSuperHeroType = SuperHeroType::Flash;
   }
@@ -155,9 +155,14 @@ SuperHero* SuperHeroController::Slot(SuperHeroType type) const {
   return index < superHeroes.size() ? superHeroes[index].Get() : nullptr;
 }
 
+bool SuperHeroController::StartsAsFlash(const std::vector<SuperHeroType>& offered) {
+  return Prefs::ABTest_Start_With_Flash() &&
+         std::find(offered.begin(), offered.end(), SuperHeroType::Flash) != offered.end();
+}
+
 void SuperHeroController::InitializeSuperHero(int index) {
   currentSuperHeroType = index >= 0 ? Slot(static_cast<SuperHeroType>(index)) : nullptr;
-  float start = Prefs::ABTest_Start_With_Flash() ? kFlashStartSpeed : kStartSpeed;
+  float start = StartsAsFlash(availableSuperHeroes) ? kFlashStartSpeed : kStartSpeed;
   previousSpeed = targetSpeed = currentSpeed = start;
   InitializeSuperHeroStat();
   isInitialized = true;

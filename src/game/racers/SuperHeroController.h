@@ -178,6 +178,9 @@ class SuperHeroController : public Platform::Behaviour {
   // --- forms and stats
   // Starts the race in the form of slot `index` (4 with the start-with-Flash experiment).
   void InitializeSuperHero(int index);
+  // Whether racers start as Flash: the experiment is on and the level offers Flash (a racer
+  // has no Flash form to start in otherwise, and would stand still for good).
+  static bool StartsAsFlash(const std::vector<SuperHeroType>& offered);
   void ChangeSuperHero(SuperHeroType type);
   void InitializeSuperHeroStat();
   void SetupRigidBody();

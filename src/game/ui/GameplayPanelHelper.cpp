@@ -117,7 +117,7 @@ void GameplayPanelHelper::InitializePlayer(const std::vector<SuperHeroType>& sup
     if (LevelManager::currentPlayerLevel == 1 && LevelManager::currentStageId == 1) tracker->TrackEvent("tutorialStarted");
     if (UIManager::InTutorial()) tracker->TrackTutorialStepStatus(TutorialStepType::levelStart, stage, 0);
   }
-  bool withFlash = Prefs::ABTest_Start_With_Flash();
+  bool withFlash = TX::Structure::SuperHeroController::StartsAsFlash(superHeroTypes);
   int start = static_cast<int>(withFlash ? SuperHeroType::Flash : SuperHeroType::Boy);
   if (auto* player = TX::Structure::SuperHeroController::PlayerController) player->InitializeSuperHero(start);
   auto* ai = TX::Structure::EnemyAIManager::instance;

@@ -12,6 +12,7 @@ namespace {
 
 struct StartCase {
   bool startWithFlash;
+  std::vector<SuperHeroType> offered;
   SuperHeroType form;
   float speed;
 };
@@ -20,7 +21,7 @@ class StartSpeed : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartSpeed, EveryRacerStartsInItsFirstFormAtItsStartSpeed) {
   const StartCase& c = GetParam();
-  Tests::RaceScene scene({SuperHeroType::Boy, SuperHeroType::Flash}, true);
+  Tests::RaceScene scene(c.offered, true);
   Prefs::SetABTest_Start_With_Flash(c.startWithFlash);
   scene.course.Road(200);
   scene.Build();
@@ -35,7 +36,7 @@ TEST_P(StartSpeed, EveryRacerStartsInItsFirstFormAtItsStartSpeed) {
     EXPECT_EQ(r->previousSpeed, c.speed);
     EXPECT_EQ(r->targetSpeed, c.speed);
     EXPECT_TRUE(scene.Form(*r, c.form)->gameObject().activeSelf());
-    EXPECT_EQ(scene.Form(*r, SuperHeroType::Boy)->gameObject().activeSelf(), !c.startWithFlash);
+    EXPECT_EQ(scene.Form(*r, SuperHeroType::Boy)->gameObject().activeSelf(), c.form == SuperHeroType::Boy);
     EXPECT_EQ(r->rb->mass(), r->isPlayer ? scene.gameManager->superHeroesData.GetCurrentSuperHeroStats(c.form).mass
                                          : scene.gameManager->superHeroesData.GetCurrentSuperHeroStatsForAI(c.form).mass);
   }
@@ -45,8 +46,10 @@ TEST_P(StartSpeed, EveryRacerStartsInItsFirstFormAtItsStartSpeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Racer, StartSpeed,
-                         ::testing::Values(StartCase{false, SuperHeroType::Boy, 12},
-                                           StartCase{true, SuperHeroType::Flash, 36}));
+                         ::testing::Values(StartCase{false, {SuperHeroType::Boy, SuperHeroType::Flash}, SuperHeroType::Boy, 12},
+                                           StartCase{true, {SuperHeroType::Boy, SuperHeroType::Flash}, SuperHeroType::Flash, 36},
+                                           // No Flash on the level: there is no Flash form to start in.
+                                           StartCase{true, {SuperHeroType::Boy, SuperHeroType::Hulk}, SuperHeroType::Boy, 12}));
 
 // Runs the player on a road until its current segment is the road.
 void StartOnRoad(Tests::RaceScene& scene) {

@@ -55,14 +55,16 @@ TEST(Hud, TwoFormsHideTheThirdButton) {
   EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel/button[1]"));
 }
 
-TEST(Hud, StartWithFlashWithoutFlashInTheLevelSelectsNothing) {
+// A level without Flash has no Flash form to start in: the racer would stand still for good,
+// so it starts as Boy on the first button.
+TEST(Hud, StartWithFlashWithoutFlashInTheLevelStartsAsBoy) {
   UiScene scene;
   Prefs::SetABTest_Start_With_Flash(true);
   Play(scene, 2);
   scene.Run(ShuffleSeconds(scene) + 0.1);
-  EXPECT_EQ(scene.ui->gameplayPanelHelper->_prevButton, -1);
+  EXPECT_EQ(scene.ui->gameplayPanelHelper->_prevButton, 0);
   EXPECT_EQ(scene.player->currentSuperHeroType.Get(),
-            scene.player->superHeroes[static_cast<std::size_t>(SuperHeroType::Flash)].Get());
+            scene.player->superHeroes[static_cast<std::size_t>(SuperHeroType::Boy)].Get());
 }
 
 TEST(Hud, SupermanButtonShowsOneAndAHalfSecondsAfterTheShuffleFromLevelThree) {
