@@ -300,6 +300,9 @@ void LevelMakerManager::LayOutCourse(const Level& level) {
     Platform::GameObject* segment = prefab->Instantiate(spawnPosition, Platform::Quaternion(), &levelHelper->transform());
     auto* helper = segment->GetComponentInChildren<LevelMakerHelper>(true);
     if (!helper) continue;
+    // The copy wakes only once the course parent is active, which it is not yet while the
+    // scene is being assembled: its joints and points are needed now.
+    helper->FindMissingReferences();
     ShowHint(*helper);
     if (helper->endPoint) spawnPosition = helper->endPoint->position();
   }

@@ -2,11 +2,9 @@
 // and Boy stops, fails or takes at least 1.5 times as long. A composite kind is crossed the
 // way a player does it: in its base building's best form first, then following the hint.
 //
-// Some kinds are crossed only by a form's own move (a wall climb, a flight, a smash, a
-// freeze) that comes with the hero forms' work. For those the test reports the kind as not
-// yet checkable instead of failing; the list is printed with every run. A ladder is climbed
-// at the ladder's own pace by every form, so on ladder kinds Boy is not expected to fall
-// behind by half.
+// Every kind outside the building sets must be crossed. Building-set kinds (walls, ladders,
+// rooftop pools and their variants) are still being reworked: one that does not cross is
+// printed as not yet crossed instead of failing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +38,13 @@ PlatformType Base(PlatformType kind) {
   }
   PlatformType base{};
   return name != EnumName(kind) && ParseEnum(name, base) ? base : PlatformType::None;
+}
+
+// Building_Set_* and its variants, the pool buildings and the side-damaged building.
+bool BuildingSet(PlatformType kind) {
+  std::string_view name = EnumName(kind);
+  return name.find("Building_Set") != std::string_view::npos || name.find("Pool_Building") != std::string_view::npos ||
+         kind == PlatformType::BuildingDamagedFromSide;
 }
 
 struct SegmentCrossing : ShippedCourse {
@@ -94,6 +99,7 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
       std::vector<SuperHeroType> offered{first, family.best};
       Crossing best = Cross(kind, first, offered, base != PlatformType::None, kLimit);
       if (!best.crossed) {
+        EXPECT_TRUE(BuildingSet(kind)) << EnumName(family.best) << (best.failed ? " failed" : " did not get across");
         notYet.push_back(std::string(EnumName(kind)) + " (" + std::string(EnumName(family.best)) + ")");
         continue;
       }
@@ -102,8 +108,6 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
       std::printf("%s: %s %.2f s, Boy %s %.2f s\n", std::string(EnumName(kind)).c_str(),
                   std::string(EnumName(family.best)).c_str(), best.seconds,
                   boy.failed ? "failed" : boy.crossed ? "crossed" : "stopped", boy.seconds);
-      bool ladder = FamilyOf(base == PlatformType::None ? kind : base).category == BehaviorType::LadderClimbing;
-      if (ladder) continue;
       EXPECT_TRUE(!boy.crossed || boy.seconds >= best.seconds * 1.5)
           << "Boy crossed in " << boy.seconds << " s, " << EnumName(family.best) << " in " << best.seconds << " s";
     }
@@ -112,10 +116,6 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
   for (const std::string& k : notYet) list += " " + k;
   std::printf("Kinds whose best form did not cross yet (%zu):%s\n", notYet.size(), list.c_str());
   RecordProperty("notYetCrossed", list);
-  EXPECT_LT(notYet.size(), 80u) << "not one kind crossed: the course itself is broken";
-  // Plain roads and ramps ask nothing of a form but running: they are always checkable.
-  for (const char* running : {"SmallRoad (", "MediumRoad (", "LongRoad (", "SlopeRoad (", "DownhillSlope (", "Stairs ("})
-    for (const std::string& k : notYet) EXPECT_NE(k.rfind(running, 0), 0u) << k;
 }
 
 }  // namespace
