@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "game/GameScene.h"
+#include "game/level/BombHandler.h"
 #include "game/level/LevelHelper.h"
 #include "game/level/LevelMakerHelper.h"
 #include "game/monetization/ads/AdsManager.h"
+#include "game/presentation/CameraController.h"
 #include "game/ui/UiAccess.h"
 #include "platform/core/Log.h"
+#include "platform/content/Prefab.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RaceScene.h"
 #include "support/TempDir.h"
@@ -140,6 +144,31 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GameSceneLevels, testing::Values(StoredLevel{2, 2}, StoredLevel{4, 3}));
+
+// Bombs go off by what the race camera sees: one on the course ahead goes off once the running
+// player comes within 40 units; one behind the camera is never seen and never goes off.
+TEST(GameScene, ABombAheadGoesOffInTheRaceAndOneOutOfViewDoesNot) {
+  GameSceneRun run;
+  StoreProgress(2);
+  run.Load();
+  ASSERT_NE(Platform::Camera::main(), nullptr);
+  EXPECT_EQ(&Platform::Camera::main()->gameObject(), &CameraController::inst->gameObject());
+  auto* player = TX::Structure::SuperHeroController::PlayerController;
+  float startZ = player->transform().position().z;
+  const Platform::Prefab* prefab = Tests::ShippedContent().GetPrefab("Bomb");
+  ASSERT_NE(prefab, nullptr);
+  auto* ahead = prefab->Instantiate({0, 0, startZ + 60}, Platform::Quaternion())->GetComponent<BombHandler>();
+  auto* behind = prefab->Instantiate({0, 0, startZ - 80}, Platform::Quaternion())->GetComponent<BombHandler>();
+  float distance = -1;
+  ahead->OnDetection.AddListener([&] { distance = ahead->transform().position().z - player->transform().position().z; });
+
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(run.driver.RunUntil([&] { return distance >= 0; }, 20)) << "the bomb ahead never went off";
+  EXPECT_LE(distance, BombHandler::kTriggerDistance);
+  EXPECT_GT(distance, BombHandler::kTriggerDistance - 2) << "it went off as soon as the player came within range";
+  EXPECT_FALSE(behind->used);
+  EXPECT_EQ(behind->pointsWeFound, 0);
+}
 
 // Presses the first of `paths` that takes a press within `seconds`; the path pressed, or "".
 std::string PressFirst(GameSceneRun& run, const std::vector<std::string>& paths, double seconds) {
