@@ -126,9 +126,11 @@ void SuperHeroController::EaseSpeed() {
 }
 
 void SuperHeroController::OnTriggerEnter(Platform::Collider& other) {
+  if (other.gameObject().CompareTag(SuperHero::kLadderTag)) _ladderInside = &other;
   if (SuperHero* form = ActiveForm()) form->HandleTriggerEnter(other);
 }
 void SuperHeroController::OnTriggerExit(Platform::Collider& other) {
+  if (_ladderInside.Get() == &other) _ladderInside = nullptr;
   if (SuperHero* form = ActiveForm()) form->HandleTriggerExit(other);
 }
 void SuperHeroController::OnCollisionEnter(const Platform::Collision& collision) {
@@ -197,6 +199,9 @@ void SuperHeroController::ChangeSuperHero(SuperHeroType type) {
   if (isGrounded) landingTimer = 0;
   else if (next) next->InitializeStats(currentPlatform.platformCategory);
   fallingAllow = true;
+  // The switch stopped any climb; on a ladder the new form takes it up (a climber climbs on
+  // from where it is, a flyer ignores it, Hulk is pushed back) instead of standing stranded.
+  if (next && _ladderInside) next->HandleTriggerEnter(*_ladderInside);
 }
 
 void SuperHeroController::InitializeSuperHeroStat() {

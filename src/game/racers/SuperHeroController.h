@@ -136,6 +136,8 @@ class SuperHeroController : public Platform::Behaviour {
   bool canMoveForward = true;  // cleared while a ladder is climbed
   bool canSwim = false;
   Platform::RoutineHandle wallClimb, ladderClimb;
+  // The ladder trigger the racer is in: a form taken there meets the ladder as it appears.
+  Platform::Ref<Platform::Collider> _ladderInside;
 
   // --- computer-racer decision
   float aiChangeCallTimer = 0;  // seconds since the last decision

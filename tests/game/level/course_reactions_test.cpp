@@ -1,6 +1,6 @@
 // What the shipped segments do when racers come through in a race: the burning rubble freezes
-// under Iceman, a crater's rim collapses into the pit as the first racer arrives, and the
-// finish stall's tray appears once the racers are in.
+// under Iceman, a crater's rim collapses into the pit as the first racer arrives, the finish
+// stall's tray appears once the racers are in, and a form taken on a ladder meets the ladder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,11 +23,13 @@ struct CourseReactions : ShippedCourse {
   void SetUp() override { ASSERT_EQ(loadErrors, ""); }
 
   // The player on LongRoad, `kind`, LongRoad, FinishPoint, in `form` from the start.
-  void Race(PlatformType kind, SuperHeroType form, bool rivals = false) {
+  void Race(PlatformType kind, SuperHeroType form, bool rivals = false, std::vector<SuperHeroType> more = {}) {
     level.reset();  // one engine at a time
     level = std::make_unique<LevelScene>(rivals, 3);
     AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
-    LevelData course = MakeLevel({SuperHeroType::Boy, form},
+    std::vector<SuperHeroType> forms{SuperHeroType::Boy, form};
+    forms.insert(forms.end(), more.begin(), more.end());
+    LevelData course = MakeLevel(forms,
                                  {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
     std::vector<const Platform::Prefab*> templates;
     for (PlatformType t : {PlatformType::LongRoad, kind, PlatformType::FinishPoint})
@@ -115,6 +117,34 @@ TEST_F(CourseReactions, TheFinishStallsTrayAppearsOnceTheRacersArrive) {
   EXPECT_GT(first, zone) << "a racer has arrived";
   EXPECT_EQ(tray.propState, PropState::Off) << "and stays";
   EXPECT_EQ(stall->propDataIndex, -1);
+}
+
+// A switch stops the climb in progress; the new form then meets the ladder it is on: a climber
+// climbs on from where it is, Hulk is pushed back to the ladder's fall-back point.
+TEST_F(CourseReactions, AFormTakenOnALadderClimbsOnOrIsPushedBack) {
+  struct Case {
+    SuperHeroType form;
+    float switchHeight;  // above the ground, during Boy's climb
+    bool crosses;
+  } cases[] = {{SuperHeroType::Spiderman, 0.01f, true},
+               {SuperHeroType::Spiderman, 4, true},
+               {SuperHeroType::Flash, 4, true},
+               {SuperHeroType::Hulk, 4, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(EnumName(c.form)) + " at " + std::to_string(c.switchHeight));
+    Race(PlatformType::L_Building_Set_A, SuperHeroType::Boy, false, {c.form});
+    auto* player = level->scene.player;
+    ASSERT_TRUE(level->scene.RunUntil(
+        [&] { return player->isClimb && player->transform().position().y >= c.switchHeight; }, 10))
+        << "Boy climbs the ladder";
+    player->ChangeSuperHero(c.form);
+    bool crossed = RunUntilPast(Segment(1), 15);
+    EXPECT_EQ(crossed, c.crosses);
+    if (!c.crosses) {
+      EXPECT_LT(player->transform().position().y, 0.5f) << "back on the ground";
+      EXPECT_LT(player->transform().position().z, Segment(1).transform().position().z + 10) << "before the ladder";
+    }
+  }
 }
 
 }  // namespace

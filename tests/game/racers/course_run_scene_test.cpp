@@ -68,7 +68,9 @@ TEST(RacerLadder, ClimbsToTheTopAndStepsOverOnePointThreeHigherThenRunsOn) {
   EXPECT_NEAR(p.transform().position().y, kLadderHeight, 0.1f);
 }
 
-TEST(RacerLadder, AFormSwitchStopsTheClimbWhereItIs) {
+// The switch stops Boy's climb; the new form meets the ladder it is on and climbs on from
+// where the racer is, rather than standing stranded at the ladder.
+TEST(RacerLadder, AFormSwitchHandsTheClimbToTheNewForm) {
   Tests::RaceScene scene({S::Boy, S::Spiderman});
   scene.course.Road(30);
   scene.course.Building(PlatformType::L_Building_Set_A, BehaviorType::LadderClimbing, kLadderHeight);
@@ -76,13 +78,15 @@ TEST(RacerLadder, AFormSwitchStopsTheClimbWhereItIs) {
   scene.StartRace();
   SuperHeroController& p = *scene.player;
   ASSERT_TRUE(scene.RunUntil([&] { return p.isClimb && p.transform().position().y > 2; }, 20));
+  Platform::RoutineHandle boysClimb = p.ladderClimb;
   p.ChangeSuperHero(S::Spiderman);
-  EXPECT_FALSE(p.isClimb);
-  EXPECT_FALSE(scene.camera->canYSmooth);
-  EXPECT_FALSE(p.canMoveForward) << "kept until the racer leaves the ladder";
+  EXPECT_NE(p.ladderClimb, boysClimb) << "a climb of the new form";
+  EXPECT_TRUE(p.isClimb);
+  EXPECT_TRUE(scene.camera->canYSmooth) << "the camera rises with the new climb";
   float y = p.transform().position().y;
-  scene.driver.RunSeconds(1);
-  EXPECT_LT(p.transform().position().y, y) << "no longer climbing: the new form's gravity takes it";
+  scene.driver.RunSeconds(0.5);
+  EXPECT_GT(p.transform().position().y, y) << "climbing on, not falling";
+  EXPECT_TRUE(scene.RunUntil([&] { return p.transform().position().y >= kLadderHeight; }, 10));
 }
 
 TEST(RacerSwim, SwimsInTheWaterOfASwimmingSegmentAndRunsAgainAfter) {
