@@ -24,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -53,8 +54,11 @@ class SceneAssembly {
     scene.gameManager = engine_.CreateObject("GameManager")->AddComponent<GameManager>();
     if (!scene.gameManager->LoadAssets(library_, errors_)) Missing("GameManager", "the hero and shop data");
 
+    // The race camera: what it sees is what a front-end draws and what sets bombs off.
     Platform::GameObject* rig = engine_.CreateObject("CameraRig");
+    rig->SetTag(std::string(Platform::Camera::kMainCameraTag));
     rig->transform().SetPosition({0, 10, -15});
+    rig->AddComponent<Platform::Camera>();
     scene.camera = rig->AddComponent<CameraController>();
 
     scene.level = LevelRun();

@@ -20,6 +20,7 @@
 #include "game/level/SteelGatesHandler.h"
 #include "game/level/SuperHeroBombHandler.h"
 #include "game/level/TankAiHandler.h"
+#include "game/level/TriggerEvents.h"
 #include "platform/content/ComponentRegistry.h"
 
 void RegisterLevelComponents(Platform::ComponentRegistry& registry) {
@@ -48,4 +49,5 @@ void RegisterLevelComponents(Platform::ComponentRegistry& registry) {
   registry.Register<EventPlatformDetection>("EventPlatformDetection");
   registry.Register<PropTrigger>("PropTrigger");
   registry.Register<PlayerTriggerHandler>("PlayerTriggerHandler");
+  registry.Register<TriggerEvents>("TriggerEvents");
 }

@@ -132,18 +132,42 @@ TEST_F(LevelLists, TheProgressionAnnouncesEveryFormBeforeItIsOffered) {
     EXPECT_LT(allMetAt[faster], allMetAt["levelsData"]) << faster;
 }
 
-// Every level of every list, built and raced for 60 simulated seconds with the computer racers
-// (the player keeps its first form): no error line, no position that is not a number. The
-// levels are raced in groups so that the groups run side by side.
+// Levels raced with the computer racers, the player taking every form the hint points at, until
+// every racer is through (finished, or the player failed) or 60 simulated seconds have passed: no
+// error line, no position that is not a number. A level is raced when it brings a combination
+// not raced before, in list order: two kinds next to each other, or a kind with an offered form.
+// The levels are raced in groups so that the groups run side by side.
 struct LevelRace : LevelLists, ::testing::WithParamInterface<std::tuple<int, int>> {
   static constexpr int kGroup = 8;
+  static constexpr int kSeconds = 60;
+
+  // Whether level `index` of list `which` brings a combination that no earlier level has.
+  bool New(std::size_t which, std::size_t index) {
+    std::set<std::tuple<int, int, int>> seen;
+    for (std::size_t l = 0; l <= which; ++l) {
+      const std::vector<LevelData>& list = *lists[l].second;
+      for (std::size_t i = 1; i < list.size() && (l < which || i <= index); ++i) {
+        const Level& level = list[i].level;
+        bool fresh = false;
+        auto see = [&](int kind, int other, int form) { fresh = seen.insert({kind, other, form}).second || fresh; };
+        for (std::size_t k = 0; k < level.platforms.size(); ++k) {
+          int kind = static_cast<int>(level.platforms[k]);
+          if (k + 1 < level.platforms.size()) see(kind, static_cast<int>(level.platforms[k + 1]), -1);
+          for (SuperHeroType f : level.superHeroes) see(kind, -1, static_cast<int>(f));
+        }
+        if (l == which && i == index) return fresh;
+      }
+    }
+    return false;
+  }
 };
 
-TEST_P(LevelRace, EveryLevelRunsAMinuteWithoutErrorsOrNaN) {
+TEST_P(LevelRace, RacesUntilEveryRacerIsThroughWithoutErrorsOrNaN) {
   auto [which, group] = GetParam();
   auto& [name, list] = lists[static_cast<std::size_t>(which)];
   std::size_t first = 1 + static_cast<std::size_t>(group * kGroup);
   for (std::size_t i = first; i < list->size() && i < first + kGroup; ++i) {
+    if (!New(static_cast<std::size_t>(which), i)) continue;
     SCOPED_TRACE(name + " level " + std::to_string(i));
     Platform::CaptureSink log;
     LevelScene level(true, 1000 + i);
@@ -151,15 +175,23 @@ TEST_P(LevelRace, EveryLevelRunsAMinuteWithoutErrorsOrNaN) {
     level.Build(*list, builder->segmentTemplates);
     ASSERT_EQ(level.scene.builder->currentLevelIndex, static_cast<int>(i));
     level.scene.StartRace();
+    auto* player = level.scene.player;
+    std::vector<TX::Structure::SuperHeroController*> racers{player, level.scene.rivals[0], level.scene.rivals[1],
+                                                            level.scene.rivals[2]};
     bool finite = true;
-    for (int second = 0; second < 60 && finite; ++second) {
-      level.scene.driver.RunSeconds(1);
-      for (auto* racer : std::vector{level.scene.player, level.scene.rivals[0], level.scene.rivals[1],
-                                      level.scene.rivals[2]}) {
-        Platform::Vector3 p = racer->transform().position();
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-      }
-    }
+    level.scene.RunUntil(
+        [&] {
+          if (player->isInitialized && player->_recommendedSuperHero != player->_currentSuperHeroType)
+            player->ChangeSuperHero(player->_recommendedSuperHero);
+          bool through = true;
+          for (auto* racer : racers) {
+            Platform::Vector3 p = racer->transform().position();
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            through = through && !racer->isInitialized;
+          }
+          return through || !finite;
+        },
+        kSeconds);
     EXPECT_TRUE(finite);
     for (const auto& line : log.lines())
       if (line.level == Platform::LogLevel::Error) ADD_FAILURE() << line.text;

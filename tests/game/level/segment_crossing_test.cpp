@@ -2,12 +2,7 @@
 // and Boy stops, fails or takes at least 1.5 times as long. A composite kind is crossed the
 // way a player does it: in its base building's best form first, then following the hint.
 //
-// Some kinds are crossed only by a form's own move (a flight, a smash, a freeze) that comes
-// with the hero forms' work. For those the test reports the kind as not yet checkable instead
-// of failing; the list is printed with every run. Buildings (a wall or a ladder to climb, and
-// whatever their roof holds) must be crossed. A ladder is climbed
-// at the ladder's own pace by every form, so on ladder kinds Boy is not expected to fall
-// behind by half.
+// Every kind must be crossed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,13 +39,6 @@ PlatformType Base(PlatformType kind) {
 }
 
 struct SegmentCrossing : ShippedCourse {
-  // A building: climbed up a wall or a ladder, itself or as the base of a composite kind.
-  static bool IsBuilding(PlatformType kind) {
-    PlatformType base = Base(kind);
-    BehaviorType category = FamilyOf(base == PlatformType::None ? kind : base).category;
-    return category == BehaviorType::Crawling || category == BehaviorType::LadderClimbing;
-  }
-
   static constexpr double kLimit = 30;  // simulated seconds
 
   // The player on LongRoad, `kind`, LongRoad, FinishPoint in form `form` from the start.
@@ -92,7 +80,6 @@ struct SegmentCrossing : ShippedCourse {
 
 TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
   ASSERT_EQ(loadErrors, "");
-  std::vector<std::string> notYet;
   for (const Family& family : families) {
     for (PlatformType kind : family.kinds) {
       if (kind == PlatformType::FinishPoint) continue;
@@ -102,8 +89,7 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
       std::vector<SuperHeroType> offered{first, family.best};
       Crossing best = Cross(kind, first, offered, base != PlatformType::None, kLimit);
       if (!best.crossed) {
-        EXPECT_FALSE(IsBuilding(kind)) << EnumName(family.best) << " did not cross";
-        notYet.push_back(std::string(EnumName(kind)) + " (" + std::string(EnumName(family.best)) + ")");
+        ADD_FAILURE() << EnumName(family.best) << (best.failed ? " failed" : " did not get across");
         continue;
       }
       if (family.best == SuperHeroType::Boy) continue;
@@ -111,20 +97,10 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
       std::printf("%s: %s %.2f s, Boy %s %.2f s\n", std::string(EnumName(kind)).c_str(),
                   std::string(EnumName(family.best)).c_str(), best.seconds,
                   boy.failed ? "failed" : boy.crossed ? "crossed" : "stopped", boy.seconds);
-      bool ladder = FamilyOf(base == PlatformType::None ? kind : base).category == BehaviorType::LadderClimbing;
-      if (ladder) continue;
       EXPECT_TRUE(!boy.crossed || boy.seconds >= best.seconds * 1.5)
           << "Boy crossed in " << boy.seconds << " s, " << EnumName(family.best) << " in " << best.seconds << " s";
     }
   }
-  std::string list;
-  for (const std::string& k : notYet) list += " " + k;
-  std::printf("Kinds whose best form did not cross yet (%zu):%s\n", notYet.size(), list.c_str());
-  RecordProperty("notYetCrossed", list);
-  EXPECT_LT(notYet.size(), 80u) << "not one kind crossed: the course itself is broken";
-  // Plain roads and ramps ask nothing of a form but running: they are always checkable.
-  for (const char* running : {"SmallRoad (", "MediumRoad (", "LongRoad (", "SlopeRoad (", "DownhillSlope (", "Stairs ("})
-    for (const std::string& k : notYet) EXPECT_NE(k.rfind(running, 0), 0u) << k;
 }
 
 }  // namespace

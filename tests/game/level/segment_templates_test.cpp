@@ -13,6 +13,7 @@
 #include "game/racers/PlayerOnLaddersMove.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/level/course_content.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -302,6 +303,27 @@ TEST_F(SegmentTemplates, BuildingsComeDownByRampsAndCatchWhateverFallsOffThem) {
       EXPECT_NEAR(previous, end.y, 0.5f) << "down at the road by the end";
     }
     Remove(segment);
+  }
+}
+
+// A ladder is climbed by the form's own climbing animation: its rise per second is a seventh
+// of the form's Ladders speed (docs/content.md), so the speed table says who climbs fastest.
+// Forms without the climbing state do not climb: they fly over or are pushed back.
+TEST_F(SegmentTemplates, EachFormClimbsALadderAtItsLaddersSpeed) {
+  constexpr float kLadderPace = 7;
+  const std::set<SuperHeroType> kNoClimb = {SuperHeroType::Ironman, SuperHeroType::Superman, SuperHeroType::Hulk};
+  for (SuperHeroType form : EnumTraits<SuperHeroType>::values) {
+    SCOPED_TRACE(EnumName(form));
+    std::vector<Platform::ContentError> errors;
+    auto animator = Platform::AnimatorController::Load(library(), EnumName(form), errors);
+    ASSERT_TRUE(animator) << "no animator";
+    int state = animator->FindState(0, "Climbing Ladder");
+    EXPECT_EQ(state < 0, kNoClimb.contains(form));
+    if (state < 0) continue;
+    const auto& climb = animator->layers()[0].states[static_cast<std::size_t>(state)];
+    float rise = climb.RootMotionDelta(0, 1).y * climb.speed / climb.length;
+    for (PlatformType kind : FamilyOf(PlatformType::L_Building_Set_A).kinds)
+      EXPECT_NEAR(rise, Speed(form, kind) / kLadderPace, 1e-3) << EnumName(kind);
   }
 }
 

@@ -6,11 +6,17 @@
 #include <algorithm>
 
 #include "game/GameScene.h"
+#include "game/level/BombHandler.h"
 #include "game/level/LevelHelper.h"
+#include "game/level/LevelMakerHelper.h"
 #include "game/monetization/ads/AdsManager.h"
+#include "game/presentation/CameraController.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiAccess.h"
+#include "platform/core/Log.h"
+#include "platform/content/Prefab.h"
+#include "platform/render/Camera.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RaceScene.h"
 #include "support/TempDir.h"
@@ -98,7 +104,12 @@ class GameSceneLevels : public testing::TestWithParam<StoredLevel> {};
 TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRace) {
   GameSceneRun run;
   StoreProgress(GetParam().index);
+  Platform::CaptureSink log;
   run.Load();
+  std::string builderLines;
+  for (const Platform::LogLine& line : log.lines())
+    if (line.text.starts_with("LevelMakerManager: ")) builderLines += line.text + "\n";
+  EXPECT_EQ(builderLines, "") << "the builder found every segment, joint and start point";
 
   LevelMakerManager* builder = LevelMakerManager::instance;
   ASSERT_NE(builder, nullptr);
@@ -109,14 +120,32 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
   ASSERT_TRUE(builder->levelHelper);
   EXPECT_EQ(builder->levelHelper->gameObject().children().size(), level.platforms.size());
 
+  // The segments lie end to end from the origin, each where the one before it ends.
+  Platform::Vector3 joint;
+  for (const auto& segment : builder->levelHelper->gameObject().children()) {
+    EXPECT_EQ(segment->transform().position(), joint) << segment->name();
+    auto* helper = segment->GetComponent<LevelMakerHelper>();
+    ASSERT_TRUE(helper && helper->endPoint) << segment->name();
+    joint = helper->endPoint->position();
+  }
+  // The racers stand on the start line of the first segment: the computer racers 7 apart.
+  Platform::Transform* start = builder->levelHelper->startPoint.Get();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->parent(), &builder->levelHelper->gameObject().children().front()->transform());
+  Platform::Vector3 player = TX::Structure::SuperHeroController::PlayerController->transform().position();
+  EXPECT_FLOAT_EQ(player.x, start->position().x);
+  EXPECT_FLOAT_EQ(player.z, start->position().z);
+
   // Four racers, each carrying every offered form.
   std::vector<TX::Structure::SuperHeroController*> racers{TX::Structure::SuperHeroController::PlayerController};
   ASSERT_TRUE(builder->aIManager);
   for (const auto& r : builder->aIManager->EnemyAiControllers) racers.push_back(r.Get());
   ASSERT_EQ(racers.size(), 4u);
-  for (auto* racer : racers) {
+  for (std::size_t k = 0; k < racers.size(); ++k) {
+    auto* racer = racers[k];
     ASSERT_NE(racer, nullptr);
     for (SuperHeroType f : level.superHeroes) EXPECT_TRUE(racer->superHeroes[static_cast<std::size_t>(f)]) << EnumName(f);
+    EXPECT_FLOAT_EQ(racer->transform().position().z, start->position().z + 7.0f * static_cast<float>(k)) << k;
   }
 
   EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
@@ -133,6 +162,31 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GameSceneLevels, testing::Values(StoredLevel{2, 2}, StoredLevel{4, 3}));
+
+// Bombs go off by what the race camera sees: one on the course ahead goes off once the running
+// player comes within 40 units; one behind the camera is never seen and never goes off.
+TEST(GameScene, ABombAheadGoesOffInTheRaceAndOneOutOfViewDoesNot) {
+  GameSceneRun run;
+  StoreProgress(2);
+  run.Load();
+  ASSERT_NE(Platform::Camera::main(), nullptr);
+  EXPECT_EQ(&Platform::Camera::main()->gameObject(), &CameraController::inst->gameObject());
+  auto* player = TX::Structure::SuperHeroController::PlayerController;
+  float startZ = player->transform().position().z;
+  const Platform::Prefab* prefab = Tests::ShippedContent().GetPrefab("Bomb");
+  ASSERT_NE(prefab, nullptr);
+  auto* ahead = prefab->Instantiate({0, 0, startZ + 60}, Platform::Quaternion())->GetComponent<BombHandler>();
+  auto* behind = prefab->Instantiate({0, 0, startZ - 80}, Platform::Quaternion())->GetComponent<BombHandler>();
+  float distance = -1;
+  ahead->OnDetection.AddListener([&] { distance = ahead->transform().position().z - player->transform().position().z; });
+
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(run.driver.RunUntil([&] { return distance >= 0; }, 20)) << "the bomb ahead never went off";
+  EXPECT_LE(distance, BombHandler::kTriggerDistance);
+  EXPECT_GT(distance, BombHandler::kTriggerDistance - 2) << "it went off as soon as the player came within range";
+  EXPECT_FALSE(behind->used);
+  EXPECT_EQ(behind->pointsWeFound, 0);
+}
 
 // Presses the first of `paths` that takes a press within `seconds`; the path pressed, or "".
 std::string PressFirst(GameSceneRun& run, const std::vector<std::string>& paths, double seconds) {
