@@ -3,6 +3,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "platform/core/Behaviour.h"
@@ -73,9 +75,48 @@ Part PartAt(const btCollisionObject& object, int i) {
   return {part, pose, i};
 }
 
+// Squared distance from a point to a box's inner shape (the box less its margin).
+btScalar SquaredDistanceToBox(const btVector3& point, const btBoxShape& box, const btTransform& pose) {
+  btVector3 local = pose.invXform(point);
+  const btVector3& half = box.getHalfExtentsWithoutMargin();
+  btVector3 outside(std::max(std::fabs(local.x()) - half.x(), btScalar(0)),
+                    std::max(std::fabs(local.y()) - half.y(), btScalar(0)),
+                    std::max(std::fabs(local.z()) - half.z(), btScalar(0)));
+  return outside.length2();
+}
+
+// A sphere or capsule against a box, the usual trigger pair: decided in closed form when an end
+// or the middle of the capsule's axis is within reach of the box, or the middle is too far for
+// any of it to be; nothing when only the general test can tell.
+std::optional<bool> RoundAgainstBox(const Part& x, const Part& y) {
+  const Part* box = &x;
+  const Part* round = &y;
+  if (box->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(box, round);
+  if (box->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+  btVector3 a = round->pose.getOrigin(), b = a;
+  if (round->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto* capsule = static_cast<const btCapsuleShape*>(round->shape);
+    btVector3 axis = round->pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    a -= axis;
+    b += axis;
+  } else if (round->shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+    return std::nullopt;
+  }
+  const auto& shape = *static_cast<const btBoxShape*>(box->shape);
+  btScalar reach = shape.getMargin() + round->shape->getMargin();
+  btScalar reach2 = reach * reach;
+  if (SquaredDistanceToBox(a, shape, box->pose) <= reach2 || SquaredDistanceToBox(b, shape, box->pose) <= reach2)
+    return true;
+  btScalar middle = std::sqrt(SquaredDistanceToBox((a + b) * btScalar(0.5), shape, box->pose));
+  if (middle <= reach) return true;
+  if (middle > (b - a).length() * btScalar(0.5) + reach) return false;
+  return std::nullopt;
+}
+
 // Whether two convex shapes share a point, with their margins as Bullet's contacts count them:
 // the closest points of the inner shapes no further apart than the two margins.
 bool Overlap(const Part& x, const Part& y) {
+  if (std::optional<bool> decided = RoundAgainstBox(x, y)) return *decided;
   btGjkEpaSolver2::sResults r;
   btVector3 guess = x.pose.getOrigin() - y.pose.getOrigin();
   if (btGjkEpaSolver2::Distance(x.shape, x.pose, y.shape, y.pose, guess, r))
