@@ -254,6 +254,35 @@ TEST_F(ControllerTest, PrefabWithABadControllerFailsTheLoad) {
   }
 }
 
+// Animators of one controller share one reading of it, until the asset changes; a faulty asset
+// is never kept, so each use reports its fault.
+TEST_F(ControllerTest, LoadsShareOneReadingUntilTheAssetChanges) {
+  ContentLibrary library;
+  auto controller = [](const char* state) {
+    return Json::parse(std::string(R"({"layers": [{"defaultState": ")") + state + R"(", "states": [{"name": ")" +
+                       state + R"("}]}]})");
+  };
+  library.AddAsset("animators/Runner", controller("Run"));
+  std::vector<ContentError> errors;
+  auto first = AnimatorController::Load(library, "Runner", errors);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(AnimatorController::Load(library, "Runner", errors), first);
+
+  library.AddAsset("animators/Runner", controller("Fly"));
+  auto changed = AnimatorController::Load(library, "Runner", errors);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->layers().at(0).states.at(0).name, "Fly");
+  EXPECT_EQ(first->layers().at(0).states.at(0).name, "Run") << "an animator keeps what it was given";
+  EXPECT_TRUE(errors.empty());
+
+  library.AddAsset("animators/Broken", Json::parse(R"({"layers": [{"defaultState": "Nowhere", "states": []}]})"));
+  for (int use = 0; use < 2; ++use) {
+    std::vector<ContentError> faults;
+    EXPECT_EQ(AnimatorController::Load(library, "Broken", faults), nullptr);
+    EXPECT_FALSE(faults.empty()) << "use " << use;
+  }
+}
+
 TEST_F(ControllerTest, RootMotionTrackBetweenAndAcrossLoops) {
   AnimatorController::State s;
   s.rootMotion = {{0.25f, {0, 1, 0}}, {0.75f, {0, 2, 0}}};

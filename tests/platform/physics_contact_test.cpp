@@ -79,6 +79,51 @@ TEST_F(ContactTest, KinematicMovePositionSweepsIntoATriggerAndFiresIt) {
   EXPECT_EQ(cart->Count("TriggerExit:Zone"), 1);
 }
 
+// A trigger box meets a sphere or capsule where their surfaces meet (the box's edges rounded by
+// its small margin, as in every contact), whichever part of the capsule comes close.
+TEST_F(ContactTest, ATriggerBoxMeetsRoundShapesAtTheirSurfaces) {
+  constexpr float kRoot2 = 1.41421356f;
+  struct Case {
+    const char* name;
+    float boxYaw;     // degrees, the 2 × 2 × 2 box at the origin
+    float height;     // 0: a sphere; else a capsule along x
+    float radius;
+    Vector3 centre;   // of the round shape, 0.05 from touching, nearer or further
+    bool touches;
+  };
+  const Case cases[] = {
+      {"sphere beside a face", 0, 0, 0.5f, {1.45f, 0, 0}, true},
+      {"sphere short of a face", 0, 0, 0.5f, {1.55f, 0, 0}, false},
+      {"sphere beside an upright edge", 45, 0, 0.5f, {kRoot2 + 0.45f, 0, 0}, true},
+      {"sphere short of an upright edge", 45, 0, 0.5f, {kRoot2 + 0.55f, 0, 0}, false},
+      {"capsule lying on the top", 0, 3, 0.5f, {0, 1.45f, 0}, true},
+      {"capsule above the top", 0, 3, 0.5f, {0, 1.55f, 0}, false},
+      {"long capsule whose middle and ends are clear of the box", 0, 10, 0.1f, {2.5f, 1.05f, 0}, true},
+      {"long capsule passing just over the box", 0, 10, 0.1f, {2.5f, 1.15f, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxCollider* trigger = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    trigger->transform().SetRotation(Quaternion::Euler(0, c.boxYaw, 0));
+    trigger->SetIsTrigger(true);
+    ContactProbe* zone = Probe(*trigger);
+    GameObject* round = Object("Round", c.centre);
+    round->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    if (c.height > 0) {
+      auto* capsule = round->AddComponent<CapsuleCollider>();
+      capsule->SetDirection(0);
+      capsule->SetRadius(c.radius);
+      capsule->SetHeight(c.height);
+    } else {
+      round->AddComponent<SphereCollider>()->SetRadius(c.radius);
+    }
+    driver.RunSeconds(0.1);
+    EXPECT_EQ(zone->Count("TriggerEnter:Round"), c.touches ? 1 : 0);
+    engine.DestroyImmediate(*round);
+    engine.DestroyImmediate(trigger->gameObject());
+  }
+}
+
 TEST_F(ContactTest, TriggersNeedABodyOnOneSide) {
   struct Case {
     const char* name;

@@ -401,7 +401,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const Content
     errors.push_back({asset, "", "an animator controller asset (content/" + asset + ".json)"});
     return nullptr;
   }
-  return FromJson(*json, asset, errors, const_cast<ContentLibrary*>(&library));
+  // Controllers are immutable, so every animator of one controller shares a single reading.
+  return library.Derived<AnimatorController>(
+      asset, [&] { return FromJson(*json, asset, errors, const_cast<ContentLibrary*>(&library)); });
 }
 
 std::vector<ContentError> AnimatorController::ValidateAll(const ContentLibrary& library) {

@@ -33,6 +33,7 @@ Json ContentLibrary::ReadJsonFile(const fs::path& path, std::vector<ContentError
 std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
   std::vector<ContentError> errors;
   root_ = root;
+  derived_.clear();
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
     errors.push_back({root.string(), "", "a content folder"});
@@ -83,6 +84,9 @@ const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
   return *slot;
 }
 
-void ContentLibrary::AddAsset(std::string name, Json json) { assets_[std::move(name)] = std::move(json); }
+void ContentLibrary::AddAsset(std::string name, Json json) {
+  assets_[std::move(name)] = std::move(json);
+  derived_.clear();
+}
 
 }  // namespace Platform

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/content/FieldReader.h"
@@ -50,6 +51,18 @@ class ContentLibrary {
     return errors.size() == before;
   }
 
+  // What `make` builds from an asset, built once and shared while the library's assets stay as
+  // they are (Load and AddAsset start afresh). A null result (a faulty asset) is not kept, so
+  // the next use builds it again and reports its faults again.
+  template <class T, class Make>
+  std::shared_ptr<const T> Derived(std::string_view assetName, Make&& make) const {
+    std::string key = std::string(typeid(T).name()) + '/' + std::string(assetName);
+    if (auto it = derived_.find(key); it != derived_.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<const T> made = make();
+    if (made) derived_.emplace(std::move(key), made);
+    return made;
+  }
+
   // Reads and parses a JSON file; on failure fills `error` and returns null JSON.
   static Json ReadJsonFile(const std::filesystem::path& path, std::vector<ContentError>& errors);
 
@@ -57,6 +70,7 @@ class ContentLibrary {
   std::filesystem::path root_;
   std::map<std::string, Json, std::less<>> assets_;
   std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+  mutable std::map<std::string, std::shared_ptr<const void>> derived_;  // by type and asset name
 };
 
 }  // namespace Platform

@@ -1,7 +1,10 @@
 // Contacts: which collider pairs touch after a step, and the enter/exit callbacks.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "platform/core/Behaviour.h"
@@ -33,6 +36,94 @@ struct Touch {
   ContactPair pair;
   std::vector<ContactPoint> points;  // as seen from pair.a
 };
+
+// One convex shape of an entry where it is in the world; `child` names it as a contact would.
+struct Part {
+  const btConvexShape* shape;
+  btTransform pose;
+  int child;
+};
+
+// The shape of a compound at child index i, or the entry's own shape (i = 0); null past the end
+// or for a shape that is not convex.
+const btConvexShape* ConvexAt(const btCollisionShape* shape, int i) {
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (i >= compound->getNumChildShapes()) return nullptr;
+    shape = compound->getChildShape(i);
+  } else if (i > 0) {
+    return nullptr;
+  }
+  return shape->isConvex() ? static_cast<const btConvexShape*>(shape) : nullptr;
+}
+
+bool AllConvex(const btCollisionShape* shape) {
+  if (!shape->isCompound()) return shape->isConvex();
+  auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    if (!compound->getChildShape(i)->isConvex()) return false;
+  return true;
+}
+
+// Part i of the object; its shape is null past the last part.
+Part PartAt(const btCollisionObject& object, int i) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btConvexShape* part = ConvexAt(shape, i);
+  if (!part) return {nullptr, {}, i};
+  btTransform pose = object.getWorldTransform();
+  if (shape->isCompound()) pose = pose * static_cast<const btCompoundShape*>(shape)->getChildTransform(i);
+  return {part, pose, i};
+}
+
+// Squared distance from a point to a box's inner shape (the box less its margin).
+btScalar SquaredDistanceToBox(const btVector3& point, const btBoxShape& box, const btTransform& pose) {
+  btVector3 local = pose.invXform(point);
+  const btVector3& half = box.getHalfExtentsWithoutMargin();
+  btVector3 outside(std::max(std::fabs(local.x()) - half.x(), btScalar(0)),
+                    std::max(std::fabs(local.y()) - half.y(), btScalar(0)),
+                    std::max(std::fabs(local.z()) - half.z(), btScalar(0)));
+  return outside.length2();
+}
+
+// A sphere or capsule against a box, the usual trigger pair: decided in closed form when an end
+// or the middle of the capsule's axis is within reach of the box, or the middle is too far for
+// any of it to be; nothing when only the general test can tell.
+std::optional<bool> RoundAgainstBox(const Part& x, const Part& y) {
+  const Part* box = &x;
+  const Part* round = &y;
+  if (box->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) std::swap(box, round);
+  if (box->shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return std::nullopt;
+  btVector3 a = round->pose.getOrigin(), b = a;
+  if (round->shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    auto* capsule = static_cast<const btCapsuleShape*>(round->shape);
+    btVector3 axis = round->pose.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    a -= axis;
+    b += axis;
+  } else if (round->shape->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+    return std::nullopt;
+  }
+  const auto& shape = *static_cast<const btBoxShape*>(box->shape);
+  btScalar reach = shape.getMargin() + round->shape->getMargin();
+  btScalar reach2 = reach * reach;
+  if (SquaredDistanceToBox(a, shape, box->pose) <= reach2 || SquaredDistanceToBox(b, shape, box->pose) <= reach2)
+    return true;
+  btScalar middle = std::sqrt(SquaredDistanceToBox((a + b) * btScalar(0.5), shape, box->pose));
+  if (middle <= reach) return true;
+  if (middle > (b - a).length() * btScalar(0.5) + reach) return false;
+  return std::nullopt;
+}
+
+// Whether two convex shapes share a point, with their margins as Bullet's contacts count them:
+// the closest points of the inner shapes no further apart than the two margins.
+bool Overlap(const Part& x, const Part& y) {
+  if (std::optional<bool> decided = RoundAgainstBox(x, y)) return *decided;
+  btGjkEpaSolver2::sResults r;
+  btVector3 guess = x.pose.getOrigin() - y.pose.getOrigin();
+  if (btGjkEpaSolver2::Distance(x.shape, x.pose, y.shape, y.pose, guess, r))
+    return r.distance <= x.shape->getMargin() + y.shape->getMargin();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  return btGjkEpaSolver2::Penetration(x.shape, x.pose, y.shape, y.pose, guess, r);  // GJK gave up: ask EPA
+}
 
 bool Before(const ContactPair& x, const ContactPair& y) {
   return std::make_tuple(x.a->InstanceId(), x.b->InstanceId()) < std::make_tuple(y.a->InstanceId(), y.b->InstanceId());
@@ -87,8 +178,40 @@ void PhysicsWorld::Impl::DropContacts(const Collider& c) {
   std::erase_if(touching, [&](const ContactPair& p) { return p.a == &c || p.b == &c; });
 }
 
+namespace PhysicsDetail {
+bool IsOverlapPair(const Entry& a, const Entry& b) {
+  return (a.trigger || b.trigger) && AllConvex(a.object->getCollisionShape()) &&
+         AllConvex(b.object->getCollisionShape());
+}
+}  // namespace PhysicsDetail
+
 void PhysicsWorld::Impl::UpdateContacts() {
   std::vector<Found> found;
+  auto add = [&](Collider* ca, Collider* cb, bool trigger, ContactPoint cp) {
+    if (!ca || !cb || ca == cb) return;
+    if (ca->InstanceId() > cb->InstanceId()) {
+      std::swap(ca, cb);
+      std::swap(cp.thisCollider, cp.otherCollider);
+      cp.normal = -cp.normal;
+    }
+    found.push_back({ca, cb, trigger, cp});
+  };
+  // Trigger pairs: every overlapping pair of parts (the broadphase has already paired them).
+  const btBroadphasePairArray& pairs = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const Entry* ea = EntryOf(pairs[i].m_pProxy0);
+    const Entry* eb = EntryOf(pairs[i].m_pProxy1);
+    if (!ea || !eb || !PhysicsDetail::IsOverlapPair(*ea, *eb)) continue;
+    for (int x = 0;; ++x) {
+      Part pa = PartAt(*ea->object, x);
+      if (!pa.shape) break;
+      for (int y = 0;; ++y) {
+        Part pb = PartAt(*eb->object, y);
+        if (!pb.shape) break;
+        if (Overlap(pa, pb)) add(ea->ColliderAt(x), eb->ColliderAt(y), true, ContactPoint{});
+      }
+    }
+  }
   for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;
@@ -102,16 +225,10 @@ void PhysicsWorld::Impl::UpdateContacts() {
       if (p.getDistance() > threshold) continue;
       Collider* ca = ea->ColliderAt(p.m_index0);
       Collider* cb = eb->ColliderAt(p.m_index1);
-      if (!ca || !cb || ca == cb) continue;
       // Bullet's normal points from B towards A.
-      ContactPoint cp{FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
-                      p.getDistance(), ca, cb};
-      if (ca->InstanceId() > cb->InstanceId()) {
-        std::swap(ca, cb);
-        std::swap(cp.thisCollider, cp.otherCollider);
-        cp.normal = -cp.normal;
-      }
-      found.push_back({ca, cb, trigger, cp});
+      add(ca, cb, trigger,
+          {FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f), FromBt(p.m_normalWorldOnB),
+           p.getDistance(), ca, cb});
     }
   }
   std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {

@@ -25,6 +25,9 @@ using PhysicsDetail::ToBt;
 namespace {
 
 constexpr btScalar kNoHit = std::numeric_limits<btScalar>::max();
+// How far past the nearest hit a node must begin to be skipped: far more than the rounding of
+// the closed-form tests, so that nothing as near is ever skipped.
+constexpr btScalar kSkipMargin = 0.01f;
 
 struct Filter {
   std::uint32_t mask;
@@ -286,10 +289,10 @@ struct Hit {
 
 // Every accepted collider along the cast with its first contact, nearest first (ties by id).
 std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, bool nearestOnly) {
-  struct Visitor final : btBroadphaseRayCallback {
-    bool process(const btBroadphaseProxy* proxy) override {
+  struct Visitor {
+    void process(const btBroadphaseProxy* proxy) {
       Entry* e = EntryOf(proxy);
-      if (!e) return true;
+      if (!e) return;
       btCollisionObject* object = e->object.get();
       const btTransform& pose = object->getWorldTransform();
       const btCollisionShape* shape = object->getCollisionShape();
@@ -315,7 +318,6 @@ std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& fil
             consider(e->parts[i], e->primitives[i], compound->getChildShape(child), pose * compound->getChildTransform(child));
         }
       }
-      return true;
     }
     const Cast* cast;
     const Filter* filter;
@@ -325,13 +327,36 @@ std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& fil
   visitor.cast = &c;
   visitor.filter = &filter;
   visitor.nearestOnly = nearestOnly;
+  btVector3 inverse;
+  unsigned int signs[3];
   for (int i = 0; i < 3; ++i) {
-    visitor.m_rayDirectionInverse[i] = c.dir[i] == 0 ? BT_LARGE_FLOAT : 1 / c.dir[i];
-    visitor.m_signs[i] = visitor.m_rayDirectionInverse[i] < 0;
+    inverse[i] = c.dir[i] == 0 ? BT_LARGE_FLOAT : 1 / c.dir[i];
+    signs[i] = inverse[i] < 0;
   }
-  visitor.m_lambda_max = c.length;
   btVector3 extent(c.radius, c.radius, c.radius);
-  w.broadphase->rayTest(c.origin, c.origin + c.dir * c.length, visitor, -extent, extent);
+  // The broadphase's two trees, walked as Bullet's own ray test walks them (same nodes, same
+  // order, so ties go the same way). A nearest-only cast also skips a node it enters beyond
+  // the nearest hit so far: no shape inside it can be nearer.
+  auto* trees = static_cast<btDbvtBroadphase*>(w.broadphase.get())->m_sets;
+  thread_local std::vector<const btDbvtNode*> stack;
+  for (int t = 0; t < 2; ++t) {
+    if (!trees[t].m_root) continue;
+    stack.assign(1, trees[t].m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      btVector3 bounds[2] = {node->volume.Mins() - extent, node->volume.Maxs() + extent};
+      btScalar enter = 1;
+      if (!btRayAabb2(c.origin, inverse, signs, bounds, enter, 0, c.length)) continue;
+      if (nearestOnly && !visitor.hits.empty() && enter > visitor.hits[0].contact.t + kSkipMargin) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        visitor.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
   std::sort(visitor.hits.begin(), visitor.hits.end(), [](const Hit& a, const Hit& b) {
     return a.contact.t != b.contact.t ? a.contact.t < b.contact.t : a.collider->InstanceId() < b.collider->InstanceId();
   });

@@ -66,12 +66,29 @@ constexpr float kSleepAngularSpeed = 0.1f;
 constexpr int kRebalanceAfterAdding = 16;
 constexpr int kStepsUntilResting = 3;  // Bullet moves an unmoved object to its resting tree in 2
 
+// The shape of a body without solid colliders. Such a body never pairs with anything, so its
+// bounds stay at one point wherever it goes, and moving it costs the broadphase nothing.
+struct NoShape final : btEmptyShape {
+  void getAabb(const btTransform&, btVector3& aabbMin, btVector3& aabbMax) const override {
+    aabbMin.setZero();
+    aabbMax.setZero();
+  }
+};
+
 // Touching surfaces use the average of their two values.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getFriction() + b->getFriction()) * btScalar(0.5);
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// Trigger pairs are left to UpdateContacts; every other pair goes through Bullet's narrowphase.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const Entry* a = PhysicsDetail::EntryOf(pair.m_pProxy0);
+  const Entry* b = PhysicsDetail::EntryOf(pair.m_pProxy1);
+  if (a && b && PhysicsDetail::IsOverlapPair(*a, *b)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 struct PairFilter final : btOverlapFilterCallback {
@@ -134,6 +151,7 @@ constexpr int kMask = btBroadphaseProxy::AllFilter;
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
   configuration = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  dispatcher->setNearCallback(&NearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -143,7 +161,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
   world->setForceUpdateAllAabbs(false);
   pairFilter = std::make_unique<PairFilter>(*this);
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
-  emptyShape = std::make_unique<btEmptyShape>();
+  emptyShape = std::make_unique<NoShape>();
   layerMatrix.fill(0xFFFFFFFFu);
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
@@ -231,6 +249,7 @@ void PhysicsWorld::Impl::Detach(Collider& c) {
 }
 
 void PhysicsWorld::Impl::RemoveEntry(Entry& e) {
+  if (e.boundsStale) std::erase(moved, &e);
   if (e.inWorld) world->removeCollisionObject(e.object.get());
   e.inWorld = false;
   auto it = std::find_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == &e; });
@@ -312,6 +331,20 @@ Rigidbody* PhysicsWorld::Impl::FindOwner(const Collider& c) const {
   return nullptr;
 }
 
+void PhysicsWorld::Impl::MarkMoved(Entry& e) {
+  if (e.boundsStale || !e.inWorld) return;
+  e.boundsStale = true;
+  moved.push_back(&e);
+}
+
+void PhysicsWorld::Impl::UpdateBounds() {
+  for (Entry* e : moved) {
+    e->boundsStale = false;
+    if (e->inWorld) world->updateSingleAabb(e->object.get());
+  }
+  moved.clear();
+}
+
 void PhysicsWorld::Impl::Refresh() {
   while (!pending.empty() || anyDirtyBody) {
     auto list = std::move(pending);
@@ -323,6 +356,7 @@ void PhysicsWorld::Impl::Refresh() {
         if (b->dirty) RebuildBody(*b);
     }
   }
+  UpdateBounds();
   if (addedSinceRebalance >= kRebalanceAfterAdding) {
     Rebalance();
     rebalanceInSteps = kStepsUntilResting;
@@ -495,7 +529,7 @@ void PhysicsWorld::Impl::TeleportBody(Entry& e, const Pose& pose) {
   b->setWorldTransform(t);
   b->setInterpolationWorldTransform(t);
   b->activate(true);
-  if (e.inWorld) world->updateSingleAabb(b);
+  MarkMoved(e);
 }
 
 void PhysicsWorld::Impl::SetBodyPose(Entry& e, const Vector3* position, const Quaternion* rotation) {
@@ -637,7 +671,7 @@ void PhysicsWorld::Impl::SyncOwn(Entry& e) {
     return;
   }
   e.object->setWorldTransform(ToBt(ColliderPose(c, c.Shape(scale))));
-  world->updateSingleAabb(e.object.get());
+  MarkMoved(e);
 }
 
 void PhysicsWorld::Impl::SyncBody(Entry& e) {
@@ -669,7 +703,7 @@ void PhysicsWorld::Impl::PlaceFollower(Entry& f, const Pose* bodyTarget) {
   Pose pose = ColliderPose(c, c.Shape(c.builtScale_));
   if (bodyTarget) pose = Compose(*bodyTarget, Relative(TransformPose(f.body->transform()), pose));
   f.object->setWorldTransform(ToBt(pose));
-  world->updateSingleAabb(f.object.get());
+  MarkMoved(f);
 }
 
 // --- the step ---------------------------------------------------------------------------
@@ -677,6 +711,7 @@ void PhysicsWorld::Impl::PlaceFollower(Entry& f, const Pose* bodyTarget) {
 void PhysicsWorld::Impl::Step(float dt) {
   SyncTransforms();
   PrepareBodies(dt);
+  UpdateBounds();
   world->stepSimulation(dt, 0, dt);  // no sub-steps: exactly one step of dt
   if (rebalanceInSteps > 0 && --rebalanceInSteps == 0) Rebalance();
   FinishBodies(dt);

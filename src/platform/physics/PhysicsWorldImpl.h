@@ -73,6 +73,7 @@ struct Entry {
   bool trigger = false;
   bool inWorld = false;
   bool dirty = false;      // Body: shape to rebuild at the next refresh
+  bool boundsStale = false; // moved since its broadphase bounds were last updated
   int layer = 0;           // layer the pair filter last saw
   std::uint64_t stamp = 0; // Body: its transform's stamp at the last sync
   // Body, within a step.
@@ -92,6 +93,10 @@ struct ContactPair {
   Collider* b;
   bool trigger;
 };
+
+// A pair with a trigger on a side whose shapes are all convex: its overlap is tested directly
+// after the step, and Bullet builds no contact points for it (they would only be thrown away).
+bool IsOverlapPair(const Entry& a, const Entry& b);
 
 Entry* EntryOf(const btCollisionObject* object);
 Entry* EntryOf(const btBroadphaseProxy* proxy);
@@ -132,8 +137,11 @@ struct PhysicsWorld::Impl {
   void SetBodyPose(Entry& body, const Vector3* position, const Quaternion* rotation);
   Pose BodyPose(const Entry& body) const;
 
-  // Placement and sync.
+  // Placement and sync. Moves only mark an object's broadphase bounds stale: an object moved
+  // several times between steps is re-bounded (and its new pairs found) once, by Refresh.
   void Refresh();
+  void MarkMoved(Entry& e);
+  void UpdateBounds();
   void SyncTransforms();
   void Step(float dt);
 
@@ -169,6 +177,7 @@ struct PhysicsWorld::Impl {
   std::vector<Entry*> bodies;
   std::unordered_map<const GameObject*, Rigidbody*> bodyObjects;
   std::vector<Collider*> pending;
+  std::vector<Entry*> moved;  // entries with stale bounds
   bool anyDirtyBody = false;
   // Bounding-volume trees grown one object at a time degenerate (a course is a long line of
   // boxes), so they are rebuilt after many additions, and again once Bullet has moved the new

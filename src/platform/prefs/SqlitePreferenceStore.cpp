@@ -145,7 +145,6 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   // Statements first: a connection with live statements does not close.
   select_.reset();
   upsert_.reset();
-  exists_.reset();
   deleteAll_.reset();
   entries_.reset();
   sqlite3_close(db_);
@@ -158,7 +157,6 @@ bool SqlitePreferenceStore::Prepare(std::string& error) {
   } const statements[] = {
       {select_, "SELECT value FROM prefs WHERE key = ?1"},
       {upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-      {exists_, "SELECT 1 FROM prefs WHERE key = ?1"},
       {deleteAll_, "DELETE FROM prefs"},
       {entries_, "SELECT key, value FROM prefs ORDER BY key"},
   };
@@ -198,50 +196,59 @@ bool SqlitePreferenceStore::StepRow(sqlite3_stmt* statement, std::string_view wh
   return true;
 }
 
-int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
+const SqlitePreferenceStore::Cached* SqlitePreferenceStore::Lookup(std::string_view key, std::string_view what) {
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    lastError_.clear();
+    return &it->second;
+  }
   sqlite3_stmt* statement = select_.get();
   ResetOnExit reset(statement);
   BindText(statement, 1, key);
   bool hasRow = false;
-  if (!StepRow(statement, "reading an integer", hasRow) || !hasRow) return defaultValue;
-  std::optional<Value> value = ColumnValue(statement, 0);
-  return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : defaultValue;
+  if (!StepRow(statement, what, hasRow)) return nullptr;  // not cached: the next read tries again
+  Cached entry{hasRow, hasRow ? ColumnValue(statement, 0) : std::nullopt};
+  return &cache_.insert_or_assign(std::string(key), std::move(entry)).first->second;
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, Value value, std::string_view what) {
+  sqlite3_stmt* statement = upsert_.get();
+  BindText(statement, 1, key);
+  if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(statement, 2, *number);
+  else BindText(statement, 2, std::get<std::string>(value));
+  Execute(statement, what);
+  if (lastError_.empty()) cache_.insert_or_assign(std::string(key), Cached{true, std::move(value)});
+  else if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);  // whatever the file holds now
+}
+
+int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
+  const Cached* entry = Lookup(key, "reading an integer");
+  return entry && entry->value && std::holds_alternative<int>(*entry->value) ? std::get<int>(*entry->value)
+                                                                            : defaultValue;
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
-  sqlite3_stmt* statement = select_.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  bool hasRow = false;
-  if (!StepRow(statement, "reading a string", hasRow) || !hasRow) return std::string(defaultValue);
-  std::optional<Value> value = ColumnValue(statement, 0);
-  return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(std::move(*value))
-                                                               : std::string(defaultValue);
+  const Cached* entry = Lookup(key, "reading a string");
+  return entry && entry->value && std::holds_alternative<std::string>(*entry->value)
+             ? std::get<std::string>(*entry->value)
+             : std::string(defaultValue);
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-  sqlite3_stmt* statement = upsert_.get();
-  BindText(statement, 1, key);
-  sqlite3_bind_int(statement, 2, value);
-  Execute(statement, "writing an integer");
-}
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) { Write(key, value, "writing an integer"); }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  sqlite3_stmt* statement = upsert_.get();
-  BindText(statement, 1, key);
-  BindText(statement, 2, value);
-  Execute(statement, "writing a string");
+  Write(key, std::string(value), "writing a string");
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
-  sqlite3_stmt* statement = exists_.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  bool hasRow = false;
-  return StepRow(statement, "looking up a key", hasRow) && hasRow;
+  const Cached* entry = Lookup(key, "looking up a key");
+  return entry && entry->present;
 }
 
-void SqlitePreferenceStore::DeleteAll() { Execute(deleteAll_.get(), "erasing every key"); }
+void SqlitePreferenceStore::DeleteAll() {
+  Execute(deleteAll_.get(), "erasing every key");
+  // Every key is absent once the delete is committed; if it failed, the file decides again.
+  cache_.clear();
+}
 
 std::vector<std::pair<std::string, SqlitePreferenceStore::Value>> SqlitePreferenceStore::Entries() {
   std::vector<std::pair<std::string, Value>> entries;

@@ -6,11 +6,19 @@
 // parameters of prepared statements. The operations of PreferenceStore cannot report a
 // failure (a full disk, a file locked for too long); lastError() tells what went wrong with
 // the last operation, for tools that must know.
+//
+// Reads go through a cache of the keys already read or written (the game reads some values
+// every frame); writes go to the file first and reach the cache only once committed. The
+// cache belongs to this connection: what another program writes to the same file meanwhile
+// is seen once the store is opened again.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -57,7 +65,21 @@ class SqlitePreferenceStore final : public PreferenceStore {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+  // A key as the file holds it: absent, or present with a value of one of our kinds (nullopt
+  // for a value of another kind, written by some other program).
+  struct Cached {
+    bool present = false;
+    std::optional<Value> value;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
   explicit SqlitePreferenceStore(sqlite3* db);
+  // The key's cached state, read from the file on first use; null when that read failed.
+  const Cached* Lookup(std::string_view key, std::string_view what);
+  void Write(std::string_view key, Value value, std::string_view what);
   bool Prepare(std::string& error);
   // Runs a statement that returns no rows; records the outcome in lastError_.
   void Execute(sqlite3_stmt* statement, std::string_view what);
@@ -68,10 +90,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   sqlite3* db_;
   Statement select_;
   Statement upsert_;
-  Statement exists_;
   Statement deleteAll_;
   Statement entries_;
   std::string lastError_;
+  std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
 };
 
 }  // namespace Platform

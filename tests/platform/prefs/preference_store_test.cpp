@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,33 @@ TEST_F(SqlitePreferenceStoreTest, EntriesAreSortedByKeyWithTheirKinds) {
   using Value = SqlitePreferenceStore::Value;
   const std::vector<std::pair<std::string, Value>> expected = {{"C", 3}, {"a", 1}, {"b", std::string("2")}};
   EXPECT_EQ(store->Entries(), expected);
+}
+
+// Reads come from memory once a key is known, so a write the file refused must not show.
+TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusedIsNeverRead) {
+  auto store = OpenOrFail(path());
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Cash", 100);
+  store->SetString("PlayerName", "Ann");
+  ASSERT_EQ(store->GetInt("Cash"), 100);
+  ASSERT_FALSE(store->HasKey("Skin"));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // holds the write lock
+  store->SetInt("Cash", 5000);  // each waits out the busy timeout
+  EXPECT_FALSE(store->lastError().empty());
+  store->DeleteAll();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  EXPECT_EQ(store->GetInt("Cash"), 100);
+  EXPECT_EQ(store->GetString("PlayerName"), "Ann");
+  EXPECT_FALSE(store->HasKey("Skin"));
+  store->SetInt("Cash", 7);
+  EXPECT_TRUE(store->lastError().empty()) << store->lastError();
+  EXPECT_EQ(store->GetInt("Cash"), 7);
+  EXPECT_EQ(OpenOrFail(path())->GetInt("Cash"), 7);
 }
 
 // The burst's i-th key and string value ("k7", "v7"); appended rather than concatenated,
