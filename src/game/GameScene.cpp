@@ -24,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ class SceneAssembly {
 
     Platform::GameObject* rig = engine_.CreateObject("CameraRig");
     rig->transform().SetPosition({0, 10, -15});
+    rig->SetTag(std::string(Platform::Camera::kMainCameraTag));  // the race is seen through the rig
+    rig->AddComponent<Platform::Camera>();
     scene.camera = rig->AddComponent<CameraController>();
 
     scene.level = LevelRun();

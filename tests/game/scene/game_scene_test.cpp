@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "game/GameScene.h"
+#include "game/presentation/CameraController.h"
 #include "game/level/LevelHelper.h"
 #include "game/monetization/ads/AdsManager.h"
 #include "game/ui/UiAccess.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Camera.h"
 #include "support/RaceScene.h"
 #include "support/TempDir.h"
 
@@ -56,6 +58,9 @@ TEST(GameScene, BuildsEveryObjectWithoutContentErrors) {
   EXPECT_NE(KorvaneMonetization::AdsManagement::AdsManager::Instance, nullptr);
   EXPECT_NE(SoundDirector::Instance, nullptr);
   EXPECT_NE(HapticsManager::inst, nullptr);
+  // The race is seen through the rig.
+  ASSERT_NE(Platform::Camera::main(), nullptr);
+  EXPECT_EQ(&Platform::Camera::main()->transform(), &scene.camera->transform());
 }
 
 TEST(GameScene, AMissingPrefabIsReportedAndTheRestIsBuilt) {
@@ -106,9 +111,12 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
   ASSERT_NE(LevelManager::instance, nullptr);
   EXPECT_NE(LevelManager::instance->currentLevelState, LevelState::InPlay);
 
+  ASSERT_NE(CameraController::inst, nullptr);
+  EXPECT_FALSE(CameraController::inst->firstTouch) << "the opening shot holds on the menu";
   ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
   run.driver.Step();
   EXPECT_EQ(LevelManager::instance->currentLevelState, LevelState::InPlay);
+  EXPECT_TRUE(CameraController::inst->firstTouch);
   EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel"));
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_EQ(UiAccess::Visible("ui/gameplayPanel/button[" + std::to_string(i) + "]"), i < GetParam().forms) << i;
