@@ -126,7 +126,8 @@ bool ConductExperiment(std::string_view property, std::string_view value, std::s
     return true;
   }
   error = "no experiment sets \"" + std::string(property) + "\"; the experiments are:";
-  for (const Experiment& experiment : kExperiments) error += " " + std::string(experiment.property);
+  // Appended piece by piece: GCC 12 at -O2 takes `" " + std::string(...)` for an overlapping copy.
+  for (const Experiment& experiment : kExperiments) error.append(" ").append(experiment.property);
   return false;
 }
 
