@@ -1,6 +1,7 @@
-// Frame time of the desktop window at 1280 x 720 on the demo course of 25 segments: one
-// engine frame (logic and physics) plus drawing the scene and its UI, with the GPU finished
-// before the clock stops. Needs a display: run it under `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// Frame time of the desktop window at 1280 x 720 in a race on the 25-segment level of the main
+// list: one engine frame (game logic and physics) plus drawing the scene and its UI, with the
+// GPU finished before the clock stops. Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"`.
 // Counters: median_ms (the median frame), logic_ms and draw_ms (means), logic_share.
 #include <benchmark/benchmark.h>
 
@@ -8,41 +9,59 @@
 #include <chrono>
 #include <vector>
 
-#include "frontend/DemoScene.h"
+#include "app/GameSession.h"
 #include "frontend/Player.h"
-#include "game/GameComponents.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
+#include "game/data/Prefs.h"
+#include "game/ui/GameUiBuilder.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiQuery.h"
 
 namespace {
+
+constexpr int kLevelOf25Segments = 21;  // index in the main list
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void BM_WindowFrame(benchmark::State& state) {
-  RegisterGameComponents();  // the shipped content names the game's components
-  Platform::ContentLibrary content;
-  if (!content.Load(Platform::ContentLibrary::DefaultRoot()).empty()) {
-    state.SkipWithError("the content does not load");
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 7;
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  if (!session) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  Platform::Engine engine;
-  std::string error;
-  Frontend::WindowOptions options;
-  options.vsync = false;  // measure the work, not the display's refresh
-  auto player = Frontend::Player::Open(engine, options, error);
+  AddOns::Prefs::SetCurrentLevelIndexPlaying(kLevelOf25Segments);
+  AddOns::Prefs::SetPreviousLevelIndexCompleted(kLevelOf25Segments - 1);
+  Frontend::WindowOptions window;
+  window.vsync = false;  // measure the work, not the display's refresh
+  auto player = Frontend::Player::Open(session->engine(), window, error);
   if (!player) {
     state.SkipWithError(error.c_str());
     return;
   }
-  Frontend::Demo::Build(content, static_cast<int>(state.range(0)));
-  for (int i = 0; i < 30; ++i) {  // warm up: shaders, meshes, glyphs
+  std::vector<Platform::ContentError> errors;
+  player->FitUi(UiLayout::Load(session->content(), errors).referenceResolution);
+  session->LoadGameScene();
+  auto frame = [&] {
     player->HandleEvents();
     player->StepEngine(1.0 / 60);
     player->Draw(true);
     player->Present();
+  };
+  for (int i = 0; i < 8 * 60; ++i) frame();  // the splash, and warm-up: shaders, meshes, glyphs
+  auto* play = Platform::UiQuery::Find<Platform::Button>("ui/mainPanel/playButton");
+  if (!play) {
+    state.SkipWithError("no play button");
+    return;
   }
+  play->Press();
+  for (int i = 0; i < 2 * 60; ++i) frame();  // the shuffle; the race is on
+
   std::vector<double> frames;
   double logic = 0, draw = 0;
   for (auto _ : state) {
@@ -65,6 +84,6 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["draw_ms"] = draw / n * 1000;
   state.counters["logic_share"] = logic / (logic + draw);
 }
-BENCHMARK(BM_WindowFrame)->Arg(25)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
 
 }  // namespace

@@ -1,38 +1,37 @@
-// `capeline play [--width W --height H] [--fullscreen] [--seed S]
+// `capeline play [--width W --height H] [--fullscreen] [--prefs PATH | --fresh] [--seed S]
+//                [--experiment P=V ...] [--remote-config FILE]
 //                [--screenshot FILE --frames N [--press PATH@SECONDS ...]]`
 //
-// Opens the window on the scene and plays it in real time until the window closes. With
-// --screenshot it runs N frames of 1/60 s instead, pressing the buttons at the given UI paths
-// at the given times, saves the last frame as a PNG and exits. Exit code 1 when there is no
-// display, the content does not load, the PNG cannot be written or a press finds no button.
+// Opens the window on the game scene of one game session and plays it in real time until the
+// window closes. With --screenshot it runs N frames of 1/60 s instead, pressing the buttons at
+// the given UI paths at the given times, saves the last frame as a PNG and exits. Exit code 1
+// when there is no display, the session does not open, the PNG cannot be written or a press
+// finds no button.
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Random.h"
-#include "platform/render/Screen.h"
+#include "app/GameSession.h"
+#include "game/ui/GameUiBuilder.h"
+#include "sim/AdOverlay.h"
+#include "sim/OfflineAds.h"
 
 #ifdef CAPELINE_FRONTEND
-#include "frontend/DemoScene.h"
 #include "frontend/Player.h"
 #endif
 
 namespace {
 
 struct PlayOptions {
-  int width = 1280;
-  int height = 720;
+  SessionOptions session;
+  int width = 540;  // a phone's shape: the screens are laid out for one
+  int height = 960;
   bool fullscreen = false;
-  std::optional<std::uint64_t> seed;
   std::string screenshot;
   int frames = 60;
   std::vector<std::string> presses;
@@ -44,6 +43,22 @@ struct PlayOptions {
 }
 
 #ifdef CAPELINE_FRONTEND
+// 1 to 5 the hero buttons, S the Superman button, Esc the settings, Enter the main button of
+// what is in front (an ad's close first), N the panel's "no thanks".
+void BindKeys(Frontend::Player& player) {
+  for (int i = 0; i < 5; ++i) {
+    std::string index = "[" + std::to_string(i) + "]";
+    player.BindKey(std::to_string(i + 1), {"ui/testingGameplayPanel/button" + index, "ui/gameplayPanel/button" + index});
+  }
+  player.BindKey("S", {"ui/supermanButton/button"});
+  player.BindKey("Escape", {"ui/settingsPanel/frame/closeButton", "ui/mainPanel/settingsButton"});
+  player.BindKey("Return", {Sim::AdOverlay::kCloseButtonPath, "ui/settingsPanel/frame/closeButton", "ui/progressionPanel/frame/okButton",
+                            "ui/progressionPanel/frame/unlockButton", "ui/progressionPanel/frame/noThanksButton",
+                            "ui/levelCompletePanel/frame/claimButton", "ui/levelFailPanel/frame/retryButton",
+                            "ui/mainPanel/playButton"});
+  player.BindKey("N", {"ui/progressionPanel/frame/noThanksButton", "ui/levelCompletePanel/frame/noThanksButton"});
+}
+
 void Play(const PlayOptions& options) {
   std::vector<Frontend::TimedPress> presses;
   for (const std::string& text : options.presses) {
@@ -51,28 +66,26 @@ void Play(const PlayOptions& options) {
     if (!press) Fail("--press wants PATH@SECONDS, got \"" + text + "\"");
     presses.push_back(*press);
   }
-  if (options.seed) Platform::Random::InitState(*options.seed);
-  else Platform::Random::InitFromClock();
-
-  RegisterGameComponents();  // the shipped content names the game's components
-  Platform::ContentLibrary content;
-  auto errors = content.Load(Platform::ContentLibrary::DefaultRoot());
-  if (!errors.empty()) {
-    for (const auto& e : errors) std::fprintf(stderr, "capeline play: %s\n", e.Message().c_str());
-    Fail("the content does not load");
-  }
-
-  Platform::Engine engine;
   std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Open(options.session, error);
+  if (!session) Fail(error);
+
   Frontend::WindowOptions window;
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
   window.vsync = options.screenshot.empty();
-  auto player = Frontend::Player::Open(engine, window, error);
+  auto player = Frontend::Player::Open(session->engine(), window, error);
   if (!player) Fail(error);
-  Platform::Screen::SetSize(options.width, options.height);
-  for (const auto& key : Frontend::Demo::Build(content)) player->BindKey(key.key, key.path);
+  std::vector<Platform::ContentError> layoutErrors;
+  Platform::Vector2 screen = UiLayout::Load(session->content(), layoutErrors).referenceResolution;
+  player->FitUi(screen);
+  session->engine().AddSystem(std::make_unique<Sim::AdOverlay>(session->ads(), screen));
+  // A player closes full-screen ads by hand; a screenshot run lets them close themselves, as
+  // headless runs do, so that it plays the same on every run.
+  session->ads().SetClosedByPlayer(options.screenshot.empty());
+  BindKeys(*player);
+  session->LoadGameScene();
   for (auto& p : presses) player->SchedulePress(p);
 
   if (options.screenshot.empty()) {
@@ -91,10 +104,10 @@ void Play(const PlayOptions&) { Fail("this build has no window (it was built wit
 void AddPlayCommand(CLI::App& app) {
   auto options = std::make_shared<PlayOptions>();
   CLI::App* play = app.add_subcommand("play", "Play in a desktop window, or save a screenshot of it");
+  AddSessionOptions(*play, options->session);
   play->add_option("--width", options->width, "Window width in pixels")->check(CLI::Range(64, 16384));
   play->add_option("--height", options->height, "Window height in pixels")->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
-  play->add_option("--seed", options->seed, "Seed of the game's random generator (default: the clock)");
   auto* shot = play->add_option("--screenshot", options->screenshot, "Run --frames frames, save the last as this PNG, exit");
   play->add_option("--frames", options->frames, "Frames of 1/60 s before the screenshot")
       ->check(CLI::Range(1, 1000000))

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiQuery.h"
 
 namespace Frontend {
@@ -88,6 +90,28 @@ void Player::RunDuePresses(double now) {
   }
 }
 
+void Player::PressKey(const std::string& keyName) {
+  auto it = keys_.find(keyName);
+  if (it == keys_.end()) return;
+  for (const std::string& path : it->second) {
+    auto* button = UiQuery::Find<Button>(path);
+    if (!button || !button->IsInteractable()) continue;
+    Vector3 scale = button->transform().lossyScale();
+    if (scale.x * scale.y == 0) continue;  // a panel closed to scale 0
+    button->Press();
+    return;
+  }
+}
+
+void Player::FitCanvases() {
+  if (uiReference_.x <= 0 || uiReference_.y <= 0) return;
+  float scale = std::min(static_cast<float>(window_->width()) / uiReference_.x,
+                         static_cast<float>(window_->height()) / uiReference_.y);
+  for (auto& root : engine_.roots())
+    if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay)
+      canvas->SetScaleFactor(scale);
+}
+
 bool Player::HandleEvents() {
   SDL_Event e;
   while (window_->Poll(e)) {
@@ -134,7 +158,7 @@ bool Player::HandleEvents() {
       }
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (auto it = keys_.find(SDL_GetKeyName(e.key.keysym.sym)); it != keys_.end()) Press(it->second, "key");
+        PressKey(SDL_GetKeyName(e.key.keysym.sym));
         break;
       default:
         break;
@@ -145,11 +169,13 @@ bool Player::HandleEvents() {
 
 void Player::StepEngine(double seconds) {
   Screen::SetSize(window_->width(), window_->height());
+  FitCanvases();
   engine_.Frame(seconds, seconds);
   audio_->Sync(engine_);
 }
 
 void Player::Draw(bool finish) {
+  FitCanvases();  // objects made during the frame
   std::vector<UiElement> elements = CollectUi(engine_, window_->height());
   ui_->PrepareGlyphs(elements);
   window_->BeginFrame();
@@ -175,6 +201,7 @@ bool Player::RunInteractive() {
     if (!driver) driver.emplace(engine_);
     RunDuePresses(playTime);
     Screen::SetSize(window_->width(), window_->height());
+    FitCanvases();
     driver->Tick();
     audio_->Sync(engine_);
     Draw();

@@ -41,8 +41,14 @@ class Player {
   static std::unique_ptr<Player> Open(Platform::Engine& engine, const WindowOptions& options, std::string& error);
   ~Player();
 
-  // Keys (SDL key names such as "1", "S", "Escape", "Return") that press the button at a path.
-  void BindKey(std::string keyName, std::string buttonPath) { keys_[std::move(keyName)] = std::move(buttonPath); }
+  // A key (an SDL key name such as "1", "S", "Escape", "Return") presses the first button of
+  // `buttonPaths` that shows on screen and takes input; nothing when none does.
+  void BindKey(std::string keyName, std::vector<std::string> buttonPaths) {
+    keys_[std::move(keyName)] = std::move(buttonPaths);
+  }
+  // Root screen-space canvases are scaled so that a layout of this size fits the window
+  // (the whole of it shows, centred); none is scaled when it is not set.
+  void FitUi(Vector2 referenceSize) { uiReference_ = referenceSize; }
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
 
   // Until the window closes or the game quits. Returns false if a scheduled press missed.
@@ -61,6 +67,8 @@ class Player {
   Player(Platform::Engine& engine, std::unique_ptr<Window> window);
   void Press(const std::string& path, const char* why);
   void RunDuePresses(double now);
+  void PressKey(const std::string& keyName);
+  void FitCanvases();
 
   Platform::Engine& engine_;
   std::unique_ptr<Window> window_;
@@ -68,7 +76,8 @@ class Player {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<DeviceFeedback> feedback_;
-  std::map<std::string, std::string> keys_;
+  std::map<std::string, std::vector<std::string>> keys_;
+  Vector2 uiReference_;
   std::vector<TimedPress> presses_;
   std::vector<std::string> missedPresses_;
   Platform::Ref<Platform::Button> pointerDownOn_;

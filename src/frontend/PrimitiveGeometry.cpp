@@ -10,8 +10,8 @@ using Platform::Vector3;
 
 namespace {
 
-constexpr int kSlices = 24;
-constexpr int kRings = 16;
+constexpr int kSlices = 16;
+constexpr int kRings = 10;
 
 void Put(std::vector<MeshVertex>& out, Vector3 p, Vector3 n) {
   out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});

@@ -1,5 +1,7 @@
 #include "frontend/SceneRenderer.h"
 
+#include <array>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -27,13 +29,14 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
+uniform vec3 uInverseScale2;  // 1 / scale², so that the model turns normals as its inverse transpose does
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vNormal = mat3(uModel) * (aNormal * uInverseScale2);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -201,20 +204,52 @@ const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveType kind, Vector3
   return meshes_.emplace(key, mesh).first->second;
 }
 
-void SceneRenderer::CollectMeshes(Engine& engine, const Mat4& view, std::vector<MeshDraw>& opaque,
-                                  std::vector<MeshDraw>& translucent) {
+// The six planes of a view's volume (Gribb and Hartmann), each as (normal, offset) with the
+// inside where normal · p + offset >= 0, and the fog's end as a far limit: what lies wholly
+// outside is not drawn (a level's whole course is far more than the camera sees).
+struct SceneRenderer::ViewVolume {
+  std::array<std::array<float, 4>, 6> planes;
+  Vector3 eye;
+  float farthest;
+
+  ViewVolume(const Mat4& viewProjection, Vector3 eye_, float farthest_) : eye(eye_), farthest(farthest_) {
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        auto& p = planes[static_cast<std::size_t>(i * 2 + sign)];
+        for (int c = 0; c < 4; ++c)
+          p[static_cast<std::size_t>(c)] = viewProjection.at(3, c) + (sign ? -1.0f : 1.0f) * viewProjection.at(i, c);
+        float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (length > 0)
+          for (float& v : p) v /= length;
+      }
+  }
+  bool Sees(Vector3 centre, float radius) const {
+    if ((centre - eye).Magnitude() - radius > farthest) return false;
+    for (const auto& p : planes)
+      if (p[0] * centre.x + p[1] * centre.y + p[2] * centre.z + p[3] < -radius) return false;
+    return true;
+  }
+};
+
+void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Mat4& view,
+                                  std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent) {
   auto add = [&](const Renderer& r, const Mesh& mesh, float swell) {
     if (mesh.kind == PrimitiveType::None) return;
     const Transform& t = r.transform();
     Vector3 size = Vector3::Scale(mesh.size, t.lossyScale()) * swell;
+    Vector3 extent{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
+    if (!volume.Sees(t.position(), extent.Magnitude() * 0.5f)) return;
     Vector3 meshSize = mesh.size;
     // A plane or quad has no third axis: keep it flat whatever its size says.
     if (mesh.kind == PrimitiveType::Plane) meshSize.y = 1;
     if (mesh.kind == PrimitiveType::Quad) meshSize.z = 1;
-    Mat4 model = Mat4::TRS(t.position(), t.rotation(), Vector3::Scale(meshSize, t.lossyScale()) * swell);
+    Vector3 scale = Vector3::Scale(meshSize, t.lossyScale()) * swell;
+    Mat4 model = Mat4::TRS(t.position(), t.rotation(), scale);
+    auto inverse2 = [](float s) { return std::fabs(s) > 1e-6f ? 1 / (s * s) : 1e12f; };
+    Vector3 inverseScale2{inverse2(scale.x), inverse2(scale.y), inverse2(scale.z)};
     Vector3 p = t.position();
     float depth = view.at(2, 0) * p.x + view.at(2, 1) * p.y + view.at(2, 2) * p.z + view.at(2, 3);
-    MeshDraw draw{&MeshFor(mesh.kind, size), model, MaterialColor(r), depth};
+    MeshDraw draw{&MeshFor(mesh.kind, size), model, inverseScale2, MaterialColor(r), depth};
     (draw.color.a < 0.999f ? translucent : opaque).push_back(draw);
   };
   for (auto* r : engine.FindObjectsOfType<MeshRenderer>())
@@ -250,8 +285,10 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& v
   glUniform3f(Uniform(meshProgram_, "uSun"), look_.sunDirection.x, look_.sunDirection.y, look_.sunDirection.z);
   glUniform1f(Uniform(meshProgram_, "uAmbient"), look_.ambient);
   GLint model = Uniform(meshProgram_, "uModel"), color = Uniform(meshProgram_, "uColor");
+  GLint inverseScale2 = Uniform(meshProgram_, "uInverseScale2");
   for (const MeshDraw& d : draws) {
     glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
+    glUniform3f(inverseScale2, d.inverseScale2.x, d.inverseScale2.y, d.inverseScale2.z);
     glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
     glBindVertexArray(d.mesh->vao);
     glDrawArrays(GL_TRIANGLES, 0, d.mesh->count);
@@ -291,8 +328,10 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   Mat4 viewProjection = projection * view;
 
   std::vector<MeshDraw> opaque, translucent;
-  CollectMeshes(engine, view, opaque, translucent);
+  CollectMeshes(engine, ViewVolume(viewProjection, eye, look_.fogEnd), view, opaque, translucent);
   std::sort(translucent.begin(), translucent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+  // Near to far, so that hidden parts of farther meshes fail the depth test before shading.
+  std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
   stats_.meshes = static_cast<int>(opaque.size() + translucent.size());
 
   glEnable(GL_DEPTH_TEST);

@@ -5,7 +5,8 @@
 //   - LineRenderer and TrailRenderer: flat ribbons turned towards the camera, their colours
 //     running from start to end (a trail's points fade with their age);
 //   - ParticleSystem: round point sprites in each particle's colour and size.
-// Everything is fogged towards the sky colour with distance. Needs a current GL context.
+// Everything is fogged towards the sky colour with distance; meshes wholly outside the view or
+// beyond the fog are left out. Needs a current GL context.
 #pragma once
 
 #include <map>
@@ -49,13 +50,15 @@ class SceneRenderer {
   struct MeshDraw {
     const GpuMesh* mesh;
     Mat4 model;
+    Platform::Vector3 inverseScale2;
     Platform::Color color;
     float depth;
   };
 
   const GpuMesh& MeshFor(Platform::PrimitiveType kind, Platform::Vector3 size);
-  void CollectMeshes(Platform::Engine& engine, const Mat4& view, std::vector<MeshDraw>& opaque,
-                     std::vector<MeshDraw>& translucent);
+  struct ViewVolume;
+  void CollectMeshes(Platform::Engine& engine, const ViewVolume& volume, const Mat4& view,
+                     std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent);
   void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
                  const std::vector<float>& widths, Platform::Vector3 eye);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye);

@@ -9,8 +9,10 @@
 #include <system_error>
 
 #include "frontend/RichText.h"
+#include "frontend/UiLook.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -123,19 +125,80 @@ void UiRenderer::PrepareGlyphs(const std::vector<UiElement>& elements) {
 void UiRenderer::Draw(const std::vector<UiElement>& elements, Vector2 pointer, bool pointerDown,
                       const Button* pressed) const {
   for (const UiElement& e : elements) {
-    if (dynamic_cast<const Text*>(e.graphic)) DrawText(e);
+    if (!e.graphic) DrawBackdrop(e);
+    else if (dynamic_cast<const Text*>(e.graphic)) DrawText(e);
     else if (dynamic_cast<const Image*>(e.graphic)) DrawImage(e, pointer, pointerDown, pressed);
   }
+}
+
+void UiRenderer::DrawShape(const std::vector<Vector2>& shape, bool fan, const Look& look, ImU32 colour) const {
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  std::vector<ImVec2> points;
+  for (Vector2 p : shape) points.emplace_back(p.x, p.y);
+  if (look.round && shape.size() == 4) {
+    // The ellipse inside the quad.
+    Vector2 centre = (shape[0] + shape[2]) * 0.5f;
+    Vector2 u = (shape[3] - shape[0]) * 0.5f, v = (shape[1] - shape[0]) * 0.5f;
+    points.clear();
+    for (int i = 0; i < 32; ++i) {
+      float a = static_cast<float>(i) / 32 * 2 * Mathf::PI;
+      Vector2 p = centre + u * std::cos(a) + v * std::sin(a);
+      points.emplace_back(p.x, p.y);
+    }
+  }
+  if (look.outline) {
+    float thickness = std::max(2.0f, (shape[0] - shape[1]).Magnitude() * 0.04f);
+    list.AddPolyline(points.data(), static_cast<int>(points.size()), colour, ImDrawFlags_Closed, thickness);
+  } else if (fan) {
+    ImDrawListFlags flags = list.Flags;
+    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the fan's triangles
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) list.AddTriangleFilled(points[0], points[i], points[i + 1], colour);
+    list.Flags = flags;
+  } else {
+    list.AddConvexPolyFilled(points.data(), static_cast<int>(points.size()), colour);
+  }
+}
+
+void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize) const {
+  if (mark.empty() || alpha <= 0) return;
+  Vector2 lo, hi;
+  Bounds(quad, lo, hi);
+  float width = hi.x - lo.x, height = hi.y - lo.y;
+  float size = std::min(maxSize > 0 ? maxSize : std::min(height * 0.4f, width * 0.25f), height * 0.8f);
+  float textWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, mark.c_str()).x;
+  if (textWidth > width * 0.9f) size *= width * 0.9f / textWidth;
+  if (size < 4) return;
+  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, mark.c_str());
+  ImVec2 at((lo.x + hi.x - extent.x) * 0.5f, (lo.y + hi.y - extent.y) * 0.5f);
+  if (maxSize > 0) at.y = lo.y + size * 0.4f;  // a title sits at the top
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.AddText(font_, size, ImVec2(at.x + size / 16, at.y + size / 16), ToImColor({0, 0, 0, 1}, alpha * 0.6f), mark.c_str());
+  list.AddText(font_, size, at, ToImColor({1, 1, 1, 1}, alpha), mark.c_str());
+  list.AddText(font_, size, ImVec2(at.x + std::max(1.0f, size / 28), at.y), ToImColor({1, 1, 1, 1}, alpha), mark.c_str());
+}
+
+void UiRenderer::DrawBackdrop(const UiElement& e) const {
+  const GameObject* parent = e.object->parentObject();
+  std::optional<Look> look = BackdropLook(e.object->name(), parent ? parent->name() : std::string());
+  if (!look) return;
+  float alpha = look->color.a * CanvasGroup::AlphaAt(*e.object);
+  DrawShape({e.quad.begin(), e.quad.end()}, false, *look, ToImColor(look->color, alpha));
+  DrawMark(look->mark, e.quad, alpha, look->title ? 64 * e.scale : 0);
 }
 
 void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown, const Button* pressed) const {
   const auto& image = static_cast<const Image&>(*e.graphic);
   float alpha = image.EffectiveAlpha();
   if (alpha <= 0) return;
-  Color color = image.color();
   // A control's target graphic shows the control's state.
   auto* control = image.GetComponent<Selectable>();
   if (!control || control->targetGraphic() != &image) control = nullptr;
+  Look look = SpriteLook(image.sprite());
+  if (image.sprite().empty() && control && dynamic_cast<const Button*>(control) && !image.GetComponentInChildren<Text>()) {
+    const GameObject* parent = image.gameObject().parentObject();
+    look = ButtonLook(image.gameObject().name(), parent ? parent->name() : std::string());
+  }
+  Color color = Times(look.color, image.color());
   if (control) {
     const ColorBlock& tints = control->colors();
     Color tint = tints.normalColor;
@@ -147,18 +210,10 @@ void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown
   }
   std::vector<Vector2> shape = FilledShape(image, e.quad);
   if (shape.empty()) return;
-  ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ImU32 col = ToImColor(color, alpha);
-  auto v = [](Vector2 p) { return ImVec2(p.x, p.y); };
-  if (image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
-      image.fillMethod() != FillMethod::Vertical) {
-    ImDrawListFlags flags = list.Flags;
-    list.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the fan's triangles
-    for (std::size_t i = 1; i + 1 < shape.size(); ++i) list.AddTriangleFilled(v(shape[0]), v(shape[i]), v(shape[i + 1]), col);
-    list.Flags = flags;
-  } else {
-    list.AddQuadFilled(v(shape[0]), v(shape[1]), v(shape[2]), v(shape[3]), col);
-  }
+  bool fan = image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
+             image.fillMethod() != FillMethod::Vertical;
+  DrawShape(shape, fan, look, ToImColor(color, alpha * look.color.a));
+  if (image.type() == ImageType::Simple) DrawMark(look.mark, e.quad, alpha);
 }
 
 void UiRenderer::DrawText(const UiElement& e) const {
@@ -211,6 +266,8 @@ void UiRenderer::DrawText(const UiElement& e) const {
       while (runEnd < line.end && styled.styles[static_cast<std::size_t>(runEnd - first)] == style) ++runEnd;
       ImU32 col = ToImColor(style.color, style.color.a * groupAlpha);
       float runWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, run, runEnd).x;
+      float shadow = std::max(1.0f, size / 18);  // readable over the sky and the panels alike
+      list.AddText(font_, size, ImVec2(x + shadow, y + shadow), ToImColor({0, 0, 0, 1}, style.color.a * groupAlpha * 0.55f), run, runEnd);
       int firstVertex = list.VtxBuffer.Size;
       list.AddText(font_, size, ImVec2(x, y), col, run, runEnd);
       if (style.bold) list.AddText(font_, size, ImVec2(x + std::max(1.0f, size / 28), y), col, run, runEnd);

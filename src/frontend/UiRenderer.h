@@ -1,5 +1,6 @@
 // Draws the UI elements of a scene (see UiScene.h) with Dear ImGui's draw lists, over the 3D
-// picture: images as filled shapes in their colour and alpha (buttons tinted by their state),
+// picture: images as filled shapes in their sprite's look (UiLook.h) times their colour and
+// alpha (buttons tinted by their state, captioned when they have no text), backdrops,
 // texts in one font at their size, wrapped in their rectangle and placed by their alignment,
 // with bold, italic and strikethrough, for the whole label or per rich-text tag (RichText.h).
 //
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/UiLook.h"
 #include "frontend/UiScene.h"
 
 struct ImFont;
@@ -37,6 +39,11 @@ class UiRenderer {
  private:
   void BuildAtlas();
   void DrawText(const UiElement& element) const;
+  void DrawBackdrop(const UiElement& element) const;
+  // A filled polygon (a fan from its first point when `fan`), or the look's ellipse or edge.
+  void DrawShape(const std::vector<Vector2>& shape, bool fan, const Look& look, unsigned colour) const;
+  // Centred on the quad; with `maxSize`, a title of at most that size at the top.
+  void DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize = 0) const;
   void DrawImage(const UiElement& element, Vector2 pointer, bool pointerDown, const Platform::Button* pressed) const;
 
   std::filesystem::path fontFile_;

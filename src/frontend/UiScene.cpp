@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/UiLook.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -34,9 +35,11 @@ void Collect(GameObject& object, const Projection& project, std::vector<UiElemen
   if (!object.activeSelf()) return;
   auto* rect = object.GetComponent<RectTransform>();
   auto* graphic = object.GetComponent<Graphic>();
-  if (rect && graphic && graphic->enabled()) {
+  bool backdrop = rect && !graphic &&
+                  BackdropLook(object.name(), object.parentObject() ? object.parentObject()->name() : std::string());
+  if (rect && ((graphic && graphic->enabled()) || backdrop)) {
     auto corners = rect->GetWorldCorners();
-    UiElement element{graphic, {}, 1};
+    UiElement element{graphic, &object, {}, 1};
     bool inView = true;
     for (int i = 0; i < 4; ++i) inView = project(corners[static_cast<std::size_t>(i)], element.quad[static_cast<std::size_t>(i)]) && inView;
     Vector2 bottom = element.quad[3] - element.quad[0];
@@ -99,6 +102,7 @@ bool QuadContains(const ScreenQuad& q, Vector2 p) {
 
 Button* ButtonAt(const std::vector<UiElement>& elements, Vector2 point) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!it->graphic) continue;
     const Graphic& g = *it->graphic;
     if (!g.raycastTarget() || !CanvasGroup::BlocksRaycastsAt(g.gameObject())) continue;
     if (!QuadContains(it->quad, point)) continue;

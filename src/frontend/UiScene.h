@@ -3,9 +3,9 @@
 //
 // Drawing order: root canvases by sortingOrder (ties in scene order), and below each canvas
 // the hierarchy order, parents before children, so later elements lie on top. Only enabled
-// graphics on active objects count. A screen-space canvas maps its world units (screen
-// pixels, bottom-left origin) straight to the window; a world-space canvas goes through the
-// main camera, and its elements behind the camera are left out.
+// graphics on active objects count, and the backdrops of UiLook.h. A screen-space canvas maps
+// its world units (screen pixels, bottom-left origin) straight to the window; a world-space
+// canvas goes through the main camera, and its elements behind the camera are left out.
 //
 // No window code here, so the rules are tested without a display.
 #pragma once
@@ -26,7 +26,9 @@ using Platform::Vector2;
 using ScreenQuad = std::array<Vector2, 4>;
 
 struct UiElement {
+  // Null for a backdrop the window gives an object without a graphic (UiLook.h).
   Platform::Graphic* graphic = nullptr;
+  const Platform::GameObject* object = nullptr;
   ScreenQuad quad;
   // Window pixels per unit of the element's own rectangle (canvas scale times pop scale).
   float scale = 1;

@@ -65,6 +65,44 @@ bool EvenShare::Next(double share) {
   return hit;
 }
 
+void FullScreenShows::Show(std::string network, std::string format, double seconds, std::function<void()> timeUp,
+                           std::function<void(bool)> closed) {
+  long id = nextId_++;
+  AdOnScreen ad;
+  ad.network = std::move(network);
+  ad.format = std::move(format);
+  shows_.push_back({id, std::move(ad), schedule_.clock().now + seconds, false, std::move(closed)});
+  schedule_.At(seconds, [this, id, timeUp = std::move(timeUp)] {
+    auto it = std::find_if(shows_.begin(), shows_.end(), [id](const Entry& e) { return e.id == id; });
+    if (it == shows_.end()) return;  // closed early
+    it->ranItsTime = true;
+    if (timeUp) timeUp();
+    if (!closedByPlayer) Close(id);
+  });
+}
+
+bool FullScreenShows::CloseFront() {
+  if (shows_.empty()) return false;
+  Close(shows_.back().id);
+  return true;
+}
+
+void FullScreenShows::Close(long id) {
+  auto it = std::find_if(shows_.begin(), shows_.end(), [id](const Entry& e) { return e.id == id; });
+  if (it == shows_.end()) return;
+  Entry entry = std::move(*it);
+  shows_.erase(it);
+  if (entry.closed) entry.closed(entry.ranItsTime);
+}
+
+void FullScreenShows::List(std::vector<AdOnScreen>& out) const {
+  for (const Entry& e : shows_) {
+    AdOnScreen ad = e.ad;
+    ad.secondsLeft = std::max(0.0, e.endsAt - schedule_.clock().now);
+    out.push_back(std::move(ad));
+  }
+}
+
 NotifierThread::NotifierThread()
     : thread_([this] {
         std::unique_lock lock(mutex_);
@@ -108,11 +146,41 @@ struct Liveness {
   bool alive = true;
 };
 
-class SimBannerView final : public Platform::BannerView {
+// Where a banner position of the first network puts a view on screen.
+Platform::Vector2 AnchorOf(Platform::AdPosition position) {
+  using P = Platform::AdPosition;
+  switch (position) {
+    case P::Top: return {0.5f, 0};
+    case P::Bottom: return {0.5f, 1};
+    case P::TopLeft: return {0, 0};
+    case P::TopRight: return {1, 0};
+    case P::BottomLeft: return {0, 1};
+    case P::BottomRight: return {1, 1};
+    case P::Center: return {0.5f, 0.5f};
+  }
+  return {0.5f, 1};
+}
+
+class SimBannerView final : public Platform::BannerView, public OfflineAdmob::ViewOnScreen {
  public:
-  SimBannerView(OfflineAdmob& network, int id, std::string unit, bool isMrec)
-      : network_(network), id_(id), unit_(std::move(unit)), isMrec_(isMrec) {}
-  ~SimBannerView() override { life_->alive = false; }
+  SimBannerView(OfflineAdmob& network, int id, std::string unit, bool isMrec, Platform::AdSize size,
+                Platform::AdPosition position)
+      : network_(network), id_(id), unit_(std::move(unit)), isMrec_(isMrec), size_(size), position_(position) {
+    network_.Register(this);
+  }
+  ~SimBannerView() override {
+    life_->alive = false;
+    network_.Unregister(this);
+  }
+
+  bool OnScreen(AdOnScreen& out) const override {
+    if (!visible_ || !loaded_ || destroyed_) return false;
+    out.network = std::string(OfflineAdmob::ServiceName);
+    out.format = isMrec_ ? "mrec" : "banner";
+    out.size = {static_cast<float>(size_.width), static_cast<float>(size_.height)};
+    out.anchor = AnchorOf(position_);
+    return true;
+  }
 
   void LoadAd(const Platform::AdRequest& request) override {
     JsonLine extras = JsonLine::object();
@@ -170,6 +238,8 @@ class SimBannerView final : public Platform::BannerView {
   int id_;
   std::string unit_;
   bool isMrec_;
+  Platform::AdSize size_;
+  Platform::AdPosition position_;
   bool loaded_ = false;
   bool visible_ = false;
   bool destroyed_ = false;
@@ -208,17 +278,22 @@ class SimFullScreenAd final : public Platform::FullScreenAd, public std::enable_
       ad->Journal("paid", {{"valueMicros", value.valueMicros}, {"currency", value.currencyCode}});
       if (ad->OnAdPaid) ad->network_.Notify([&] { ad->OnAdPaid(value); });
     });
-    network_.schedule().At(settings.showDuration, [self, reward = std::move(onUserEarnedReward)] {
+    auto timeUp = [self, reward = std::move(onUserEarnedReward)] {
       auto ad = self.lock();
-      if (!ad) return;
-      if (ad->format_ == FullScreenFormat::Rewarded &&
-          ad->network_.Share("rewardGrant").Next(ad->network_.FormatSettings(ad->format_).rewardCompletion)) {
+      if (!ad || ad->format_ != FullScreenFormat::Rewarded) return;
+      if (ad->network_.Share("rewardGrant").Next(ad->network_.FormatSettings(ad->format_).rewardCompletion)) {
         ad->Journal("reward");
         if (reward) ad->network_.Notify(reward);
       }
-      ad->Journal("closed");
+    };
+    auto closed = [self](bool ranItsTime) {
+      auto ad = self.lock();
+      if (!ad) return;
+      ad->Journal("closed", ranItsTime ? JsonLine::object() : JsonLine{{"early", true}});
       if (ad->OnAdFullScreenContentClosed) ad->network_.Notify([&] { ad->OnAdFullScreenContentClosed(); });
-    });
+    };
+    network_.shows().Show(std::string(OfflineAdmob::ServiceName), std::string(FormatName(format_)), settings.showDuration,
+                          std::move(timeUp), std::move(closed));
   }
   void Destroy() override {
     if (destroyed_) return;
@@ -243,12 +318,25 @@ class SimFullScreenAd final : public Platform::FullScreenAd, public std::enable_
 
 }  // namespace
 
-OfflineAdmob::OfflineAdmob(const std::filesystem::path& folder, SimSchedule& schedule, SimAdNetworkSettings settings)
-    : journal_(folder, std::string(ServiceName), schedule.clock()), schedule_(schedule), settings_(std::move(settings)) {
+OfflineAdmob::OfflineAdmob(const std::filesystem::path& folder, SimSchedule& schedule, FullScreenShows& shows,
+                           SimAdNetworkSettings settings)
+    : journal_(folder, std::string(ServiceName), schedule.clock()),
+      schedule_(schedule),
+      shows_(shows),
+      settings_(std::move(settings)) {
   if (settings_.notifyOnOwnThread) thread_ = std::make_unique<NotifierThread>();
 }
 
 OfflineAdmob::~OfflineAdmob() = default;
+
+void OfflineAdmob::Register(const ViewOnScreen* view) { views_.push_back(view); }
+
+void OfflineAdmob::Unregister(const ViewOnScreen* view) { std::erase(views_, view); }
+
+void OfflineAdmob::ListViews(std::vector<AdOnScreen>& out) const {
+  for (const ViewOnScreen* view : views_)
+    if (AdOnScreen ad; view->OnScreen(ad)) out.push_back(std::move(ad));
+}
 
 void OfflineAdmob::Notify(const std::function<void()>& notification) {
   if (thread_ && settings_.notifyOnOwnThread) {
@@ -300,7 +388,8 @@ std::unique_ptr<Platform::BannerView> OfflineAdmob::CreateBannerView(std::string
                                   {"width", size.width},
                                   {"height", size.height},
                                   {"position", static_cast<int>(position)}});
-  return std::make_unique<SimBannerView>(*this, id, std::string(adUnit), isMrec);
+  if (size.width == Platform::AdSize::FullWidth) size = AnchoredAdaptiveBannerSize(size.width);
+  return std::make_unique<SimBannerView>(*this, id, std::string(adUnit), isMrec, size, position);
 }
 
 void OfflineAdmob::LoadFullScreenAd(FullScreenFormat format, std::string_view adUnit,
@@ -379,9 +468,39 @@ void OfflineConsent::ShowConsentForm(Done dismissed) {
 
 // --- second network ---------------------------------------------------------------------
 
-OfflineApplovin::OfflineApplovin(const std::filesystem::path& folder, SimSchedule& schedule,
+OfflineApplovin::OfflineApplovin(const std::filesystem::path& folder, SimSchedule& schedule, FullScreenShows& shows,
                                  SimAdNetworkSettings settings)
-    : journal_(folder, std::string(ServiceName), schedule.clock()), schedule_(schedule), settings_(std::move(settings)) {}
+    : journal_(folder, std::string(ServiceName), schedule.clock()),
+      schedule_(schedule),
+      shows_(shows),
+      settings_(std::move(settings)) {}
+
+namespace {
+// Where a position code of the second network puts a view on screen.
+Platform::Vector2 AnchorOf(Platform::ApplovinPosition position) {
+  int code = static_cast<int>(position);
+  switch (position) {
+    case Platform::ApplovinPosition::Centered: return {0.5f, 0.5f};
+    case Platform::ApplovinPosition::CenterLeft: return {0, 0.5f};
+    case Platform::ApplovinPosition::CenterRight: return {1, 0.5f};
+    default: return {static_cast<float>(code % 3) * 0.5f, code < 3 ? 0.0f : 1.0f};
+  }
+}
+}  // namespace
+
+void OfflineApplovin::ListViews(std::vector<AdOnScreen>& out) const {
+  for (const auto& unit : units_) {
+    bool banner = unit->format == "BANNER";
+    if ((!banner && unit->format != "MREC") || !unit->created || !unit->visible || !unit->ready) continue;
+    AdOnScreen ad;
+    ad.network = std::string(ServiceName);
+    ad.format = banner ? "banner" : "mrec";
+    ad.size = banner ? Platform::Vector2{320, 50} : Platform::Vector2{300, 250};
+    ad.anchor = unit->anchor;
+    ad.offset = unit->offset;
+    out.push_back(std::move(ad));
+  }
+}
 
 void OfflineApplovin::SetSdkKey(std::string_view key) {
   // The key itself is a secret of the configuration: only its presence is recorded.
@@ -470,6 +589,7 @@ void OfflineApplovin::Paid(Unit& unit) {
 void OfflineApplovin::CreateBanner(std::string_view adUnit, Platform::ApplovinPosition position) {
   Unit& unit = UnitOf("BANNER", adUnit);
   unit.created = true;
+  unit.anchor = AnchorOf(position);
   Journal("bannerCreate", unit, {{"position", static_cast<int>(position)}});
   Load(unit);
 }
@@ -491,7 +611,8 @@ void OfflineApplovin::HideView(std::string_view format, std::string_view view, s
 void OfflineApplovin::DestroyView(std::string_view format, std::string_view view, std::string_view adUnit) {
   Unit& unit = UnitOf(format, adUnit);
   Journal(std::string(view) + "Destroy", unit);
-  unit = Unit{std::string(format), unit.id, false, false, false, false, unit.generation + 1, unit.fills, unit.grants};
+  unit = Unit{std::string(format), unit.id, false, false, false, false, unit.generation + 1, unit.anchor, unit.offset,
+              unit.fills, unit.grants};
 }
 
 void OfflineApplovin::SetBannerBackgroundColor(std::string_view adUnit, Platform::Color color) {
@@ -507,6 +628,8 @@ void OfflineApplovin::DestroyBanner(std::string_view adUnit) { DestroyView("BANN
 void OfflineApplovin::CreateMRec(std::string_view adUnit, Platform::ApplovinPosition position) {
   Unit& unit = UnitOf("MREC", adUnit);
   unit.created = true;
+  unit.anchor = AnchorOf(position);
+  unit.offset.reset();
   Journal("mrecCreate", unit, {{"position", static_cast<int>(position)}});
   Load(unit);
 }
@@ -514,6 +637,7 @@ void OfflineApplovin::CreateMRec(std::string_view adUnit, Platform::ApplovinPosi
 void OfflineApplovin::CreateMRec(std::string_view adUnit, float x, float y) {
   Unit& unit = UnitOf("MREC", adUnit);
   unit.created = true;
+  unit.offset = Platform::Vector2{x, y};
   Journal("mrecCreate", unit, {{"x", x}, {"y", y}});
   Load(unit);
 }
@@ -554,17 +678,28 @@ void OfflineApplovin::ShowAd(FullScreenFormat format, std::string_view adUnit) {
   schedule_.At(0, [this, &unit, generation] {
     if (generation == unit.generation) Paid(unit);
   });
-  schedule_.At(FormatSettings(unit.format).showDuration, [this, &unit, generation] {
-    if (generation != unit.generation) return;
-    unit.visible = false;
-    Platform::ApplovinFormatEvents& events = EventsOf(unit.format);
-    if (unit.format == "REWARDED" && unit.grants.Next(FormatSettings(unit.format).rewardCompletion)) {
+  auto timeUp = [this, &unit, generation] {
+    if (generation != unit.generation || unit.format != "REWARDED") return;
+    if (unit.grants.Next(FormatSettings(unit.format).rewardCompletion)) {
       Journal("reward", unit);
+      Platform::ApplovinFormatEvents& events = EventsOf(unit.format);
       if (events.OnAdReceivedReward) events.OnAdReceivedReward(unit.id, InfoOf(unit));
     }
-    Journal("hidden", unit);
+  };
+  auto closed = [this, &unit, generation](bool ranItsTime) {
+    if (generation != unit.generation) return;
+    unit.visible = false;
+    Journal("hidden", unit, ranItsTime ? JsonLine::object() : JsonLine{{"early", true}});
+    Platform::ApplovinFormatEvents& events = EventsOf(unit.format);
     if (events.OnAdHidden) events.OnAdHidden(unit.id, InfoOf(unit));
-  });
+  };
+  static constexpr std::pair<std::string_view, std::string_view> kFormats[] = {
+      {"INTER", "interstitial"}, {"REWARDED", "rewarded"}, {"APPOPEN", "appOpen"}};
+  std::string_view shown = "appOpen";
+  for (auto [text, name] : kFormats)
+    if (text == unit.format) shown = name;
+  shows_.Show(std::string(ServiceName), std::string(shown), FormatSettings(unit.format).showDuration, std::move(timeUp),
+              std::move(closed));
 }
 
 // --- audio ads --------------------------------------------------------------------------
@@ -610,9 +745,10 @@ OfflineAds::OfflineAds(const std::filesystem::path& folder, const OfflineAdsSett
     : clock_(sharedClock ? *sharedClock : ownClock_),
       advancesClock_(sharedClock == nullptr),
       schedule_(clock_),
-      admob_(folder, schedule_, settings.admob),
+      shows_(schedule_),
+      admob_(folder, schedule_, shows_, settings.admob),
       consent_(folder, schedule_, settings.consent),
-      applovin_(folder, schedule_, settings.applovin),
+      applovin_(folder, schedule_, shows_, settings.applovin),
       audioAds_(folder, schedule_, settings.audioAds) {
   Platform::Services::Set<Platform::AdmobSdk>(&admob_);
   Platform::Services::Set<Platform::AdmobConsent>(&consent_);
@@ -626,6 +762,14 @@ OfflineAds::~OfflineAds() {
   if (&Services::Get<Platform::AdmobConsent>() == &consent_) Services::Set<Platform::AdmobConsent>(nullptr);
   if (&Services::Get<Platform::ApplovinSdk>() == &applovin_) Services::Set<Platform::ApplovinSdk>(nullptr);
   if (&Services::Get<Platform::AudioAdService>() == &audioAds_) Services::Set<Platform::AudioAdService>(nullptr);
+}
+
+std::vector<AdOnScreen> OfflineAds::OnScreen() const {
+  std::vector<AdOnScreen> out;
+  admob_.ListViews(out);
+  applovin_.ListViews(out);
+  shows_.List(out);
+  return out;
 }
 
 void OfflineAds::AfterUpdate(float /*deltaTime*/, float unscaledDeltaTime) {

@@ -8,6 +8,12 @@
 // events-audio-ads.jsonl) beside the analytics services' records, on the same clock when one
 // is given, so the order of all calls of a run reads off "seq".
 //
+// What the networks have on screen (banners, MRECs and full-screen ads) can be read for a
+// front-end to draw, and the full-screen ad in front closed as a player would close it. A
+// full-screen ad runs its time, then closes itself; with a player at the screen it stays
+// until closed, and one closed before its time is up closes early (a rewarded ad then grants
+// nothing).
+//
 // Time is the run's own, advanced by the engine's frames, and shares of fills and grants are
 // spread evenly over the requests (a fill rate of 0.5 fills every second load): nothing reads
 // a clock or a random source. The first network can call its notifications on a thread of its
@@ -104,6 +110,46 @@ class SimSchedule {
   long nextOrder_ = 0;
 };
 
+// An ad on screen as a front-end draws it.
+struct AdOnScreen {
+  std::string network;  // the service's name: "admob" or "applovin"
+  std::string format;   // "banner", "mrec", "interstitial", "rewarded" or "appOpen"
+  // Banners and MRECs: the size in the network's units, on a screen 360 units wide (a width
+  // of AdSize::FullWidth spans the screen), placed at `anchor` ((0, 0) the top-left corner of
+  // the screen, (1, 1) the bottom-right) or, when set, `offset` units from the top-left corner.
+  Platform::Vector2 size;
+  Platform::Vector2 anchor;
+  std::optional<Platform::Vector2> offset;
+  double secondsLeft = 0;  // full-screen ads: until the ad has run its time
+};
+
+// The full-screen ads on screen, in the order shown (the last is in front). Each runs its
+// time, then `timeUp` runs (a rewarded ad grants there) and, unless a player closes the ads,
+// it closes; `closed` hears whether it had run its time.
+class FullScreenShows {
+ public:
+  explicit FullScreenShows(SimSchedule& schedule) : schedule_(schedule) {}
+  void Show(std::string network, std::string format, double seconds, std::function<void()> timeUp,
+            std::function<void(bool ranItsTime)> closed);
+  // Closes the ad in front; false when none shows.
+  bool CloseFront();
+  void List(std::vector<AdOnScreen>& out) const;
+  bool closedByPlayer = false;
+
+ private:
+  struct Entry {
+    long id;
+    AdOnScreen ad;
+    double endsAt;
+    bool ranItsTime = false;
+    std::function<void(bool)> closed;
+  };
+  void Close(long id);
+  SimSchedule& schedule_;
+  std::vector<Entry> shows_;
+  long nextId_ = 1;
+};
+
 // Spreads a share over a count of tries: Next() is true for about share × tries of them.
 class EvenShare {
  public:
@@ -136,7 +182,8 @@ class OfflineAdmob final : public Platform::AdmobSdk {
  public:
   static constexpr std::string_view ServiceName = "admob";
 
-  OfflineAdmob(const std::filesystem::path& folder, SimSchedule& schedule, SimAdNetworkSettings settings);
+  OfflineAdmob(const std::filesystem::path& folder, SimSchedule& schedule, FullScreenShows& shows,
+               SimAdNetworkSettings settings);
   ~OfflineAdmob() override;
 
   void Initialize(std::function<void()> done) override;
@@ -155,12 +202,24 @@ class OfflineAdmob final : public Platform::AdmobSdk {
   // Calls a network notification as the real network would: on its thread when set so.
   void Notify(const std::function<void()>& notification);
   SimSchedule& schedule() { return schedule_; }
+  FullScreenShows& shows() { return shows_; }
   const SimAdFormat& FormatSettings(Platform::FullScreenFormat format) const;
   EvenShare& Share(std::string_view what);
+  // Views register while they exist, so the banners and MRECs on screen can be listed.
+  class ViewOnScreen {
+   public:
+    virtual ~ViewOnScreen() = default;
+    virtual bool OnScreen(AdOnScreen& out) const = 0;
+  };
+  void Register(const ViewOnScreen* view);
+  void Unregister(const ViewOnScreen* view);
+  void ListViews(std::vector<AdOnScreen>& out) const;
 
  private:
   EventJournal journal_;
   SimSchedule& schedule_;
+  FullScreenShows& shows_;
+  std::vector<const ViewOnScreen*> views_;
   SimAdNetworkSettings settings_;
   std::unique_ptr<NotifierThread> thread_;
   std::mutex queueMutex_;
@@ -197,7 +256,8 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
  public:
   static constexpr std::string_view ServiceName = "applovin";
 
-  OfflineApplovin(const std::filesystem::path& folder, SimSchedule& schedule, SimAdNetworkSettings settings);
+  OfflineApplovin(const std::filesystem::path& folder, SimSchedule& schedule, FullScreenShows& shows,
+                  SimAdNetworkSettings settings);
 
   void SetSdkKey(std::string_view key) override;
   void SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) override;
@@ -219,6 +279,7 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
   void ShowAd(Platform::FullScreenFormat format, std::string_view adUnit) override;
 
   SimAdNetworkSettings& settings() { return settings_; }
+  void ListViews(std::vector<AdOnScreen>& out) const;
 
  private:
   // One ad unit's state: loaded, loading, on screen.
@@ -230,6 +291,8 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
     bool created = false;
     bool visible = false;
     long generation = 0;  // destroyed or reloaded units ignore answers meant for the old one
+    Platform::Vector2 anchor{0.5f, 1};  // banners and MRECs: where, as AdOnScreen says
+    std::optional<Platform::Vector2> offset;
     EvenShare fills;
     EvenShare grants;
   };
@@ -247,6 +310,7 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
 
   EventJournal journal_;
   SimSchedule& schedule_;
+  FullScreenShows& shows_;
   SimAdNetworkSettings settings_;
   std::vector<std::unique_ptr<Unit>> units_;
   bool initialized_ = false;
@@ -296,11 +360,19 @@ class OfflineAds final : public Platform::EngineSystem {
   OfflineApplovin& applovin() { return applovin_; }
   OfflineAudioAds& audioAds() { return audioAds_; }
 
+  // Banners and MRECs first, then the full-screen ads, the one in front last.
+  std::vector<AdOnScreen> OnScreen() const;
+  // The player's close of the full-screen ad in front; false when none shows.
+  bool CloseFullScreenAd() { return shows_.CloseFront(); }
+  // With a player at the screen, full-screen ads stay until closed.
+  void SetClosedByPlayer(bool value) { shows_.closedByPlayer = value; }
+
  private:
   ServiceClock ownClock_;
   ServiceClock& clock_;
   bool advancesClock_;
   SimSchedule schedule_;
+  FullScreenShows shows_;
   OfflineAdmob admob_;
   OfflineConsent consent_;
   OfflineApplovin applovin_;

@@ -1,81 +1,61 @@
-// `capeline play` in a window: the screenshot form saves a picture with the demo scene where
-// the scene puts it, and presses land. Runs under one X server as the ctest entry
-// "frontend_window" (which sets CAPELINE_XVFB); skipped elsewhere, and that entry exists only
-// where xvfb-run is installed.
+// `capeline play` in a window: the screenshot form shows the game's screens (the main menu,
+// the race 5 s after play, the level-complete panel, a rewarded ad over it), each unlike the
+// others, with the race's hero buttons where the layout puts them, one per offered form.
+// Runs under one X server as the ctest entry "frontend_window" (which sets CAPELINE_XVFB);
+// skipped elsewhere, and that entry exists only where xvfb-run is installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <filesystem>
+#include <set>
 
-#include "frontend/DemoScene.h"
 #include "frontend/PngFile.h"
 #include "game/GameComponents.h"
+#include "game/data/Prefs.h"
+#include "game/ui/GameUiBuilder.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/UiQuery.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RunProgram.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using namespace Platform;
 using TestSupport::RgbaImage;
 
-constexpr int kWidth = 640, kHeight = 360, kFrames = 30;
+constexpr int kWidth = 360, kHeight = 640;
+// The splash fills for 6.65 s; the main menu is up after it.
+constexpr double kMenuAt = 7.5;
 
 // The system's GL and display libraries leak at exit; our own leaks are caught elsewhere.
 const std::map<std::string, std::string> kChildEnvironment{{"ASAN_OPTIONS", "detect_leaks=0"},
                                                            {"SDL_AUDIODRIVER", "dummy"}};
 
-TestSupport::ProgramResult Screenshot(const std::filesystem::path& file, std::vector<std::string> extra = {}) {
-  std::vector<std::string> args{"play", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
-                                "--seed", "7", "--screenshot", file.string(), "--frames", std::to_string(kFrames)};
-  args.insert(args.end(), extra.begin(), extra.end());
-  return TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
+std::string Press(const std::string& path, double seconds) { return path + "@" + std::to_string(seconds); }
+
+int Frames(double seconds) { return static_cast<int>(seconds * 60); }
+
+const UiLayout& Layout() {
+  static const UiLayout layout = [] {
+    RegisterGameComponents();  // the shipped content names the game's components
+    ContentLibrary content;
+    std::vector<ContentError> errors = content.Load(CAPELINE_CONTENT_DIR);
+    EXPECT_TRUE(errors.empty());
+    return UiLayout::Load(content, errors);
+  }();
+  return layout;
 }
 
-// Where the demo puts things on a window of the test's size, from the same scene run headless.
-struct Layout {
-  Vector2 playButton, shopButton, marker, player;
-  std::vector<Vector2> heroButtons;
-};
-
-// Left of a button's caption: between its left edge and its centre, in window pixels.
-Vector2 BesideCaption(const RectTransform& rect) {
-  Rect r = rect.WorldRect();
-  return {r.x + r.width * 0.12f, kHeight - r.center().y};
+// A point of the UI layout (centre origin, y up) in window pixels.
+Vector2 OnWindow(Vector2 layoutPoint) {
+  Vector2 reference = Layout().referenceResolution;
+  float scale = std::min(kWidth / reference.x, kHeight / reference.y);
+  return {kWidth * 0.5f + layoutPoint.x * scale, kHeight * 0.5f - layoutPoint.y * scale};
 }
 
-Layout DemoLayout() {
-  Engine engine;
-  HeadlessDriver driver(engine);
-  Screen::SetSize(kWidth, kHeight);
-  RegisterGameComponents();  // the shipped content names the game's components
-  ContentLibrary content;
-  EXPECT_TRUE(content.Load(CAPELINE_CONTENT_DIR).empty());
-  Frontend::Demo::Build(content);
-  driver.RunFrames(kFrames);
-  Layout l;
-  l.playButton = BesideCaption(*UiQuery::Find<RectTransform>(Frontend::Demo::kPlayButton));
-  l.shopButton = BesideCaption(*UiQuery::Find<RectTransform>(Frontend::Demo::kShopButton));
-  for (auto& child : UiQuery::Find(Frontend::Demo::kHeroButtons)->children())
-    l.heroButtons.push_back(BesideCaption(*child->GetComponent<RectTransform>()));
-  Vector3 m = Camera::main()->WorldToScreenPoint(engine.Find(Frontend::Demo::kMarker)->transform().position());
-  l.marker = {m.x, kHeight - m.y};
-  // The upper half of the player's capsule, clear of the trail it leaves.
-  Vector3 p = Camera::main()->WorldToScreenPoint(engine.Find("Player")->transform().position() + Vector3{0, 0.5f, 0});
-  l.player = {p.x, kHeight - p.y};
-  return l;
-}
+RgbaImage::Pixel Probe(const RgbaImage& image, Vector2 at) { return image.At(static_cast<int>(at.x), static_cast<int>(at.y)); }
 
-RgbaImage::Pixel Probe(const RgbaImage& image, Vector2 at) {
-  return image.At(static_cast<int>(at.x), static_cast<int>(at.y));
-}
-
-bool Near(RgbaImage::Pixel p, Color c, int tolerance = 12) {
+bool Near(RgbaImage::Pixel p, Color c, int tolerance = 14) {
   return std::abs(p.r - static_cast<int>(c.r * 255)) <= tolerance && std::abs(p.g - static_cast<int>(c.g * 255)) <= tolerance &&
          std::abs(p.b - static_cast<int>(c.b * 255)) <= tolerance;
 }
@@ -84,90 +64,140 @@ std::string Describe(RgbaImage::Pixel p) {
   return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
+// The looks the window gives the hero buttons' frames, selected and not.
+constexpr Color kHeroFrame{0.12f, 0.15f, 0.28f}, kSelectedHeroFrame{1.0f, 0.78f, 0.15f};
+constexpr Color kPlayColour{0.96f, 0.55f, 0.10f}, kClaimColour{0.20f, 0.72f, 0.30f}, kCloseColour{0.85f, 0.20f, 0.20f};
+
+bool HeroFrame(RgbaImage::Pixel p) { return Near(p, kHeroFrame) || Near(p, kSelectedHeroFrame); }
+
+// Share of pixels that differ clearly between two pictures of one size.
+double Difference(const RgbaImage& a, const RgbaImage& b) {
+  long differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      auto p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40) ++differing;
+    }
+  return static_cast<double>(differing) / (a.width * a.height);
+}
+
+std::size_t Colours(const RgbaImage& image) {
+  std::set<int> colours;
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      auto p = image.At(x, y);
+      colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+    }
+  return colours.size();
+}
+
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB"))
       GTEST_SKIP() << "runs under Xvfb as the ctest entry frontend_window (needs xvfb-run: scripts/install-deps.sh)";
   }
-  RgbaImage Take(const char* name, std::vector<std::string> extra = {}) {
-    auto file = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove(file);
-    auto run = Screenshot(file, std::move(extra));
+  // A store whose progress selects level `index` of the main list.
+  std::filesystem::path StoreAt(const std::string& name, int index) {
+    auto path = dir / (name + ".db");
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(path, error);
+    EXPECT_TRUE(store) << error;
+    store->SetInt(AddOns::Prefs::Keys::CurrentLevelIndexPlaying, index);
+    store->SetInt(AddOns::Prefs::Keys::PreviousLevelIndexCompleted, index - 1);
+    return path;
+  }
+  RgbaImage Take(const std::string& name, const std::filesystem::path& prefs, double seconds,
+                 std::vector<std::string> presses = {}) {
+    auto file = dir / (name + ".png");
+    std::vector<std::string> args{"play", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight), "--seed", "7",
+                                  "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
+    for (auto& p : presses) args.insert(args.end(), {"--press", p});
+    auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     RgbaImage image;
     std::string error;
     EXPECT_TRUE(TestSupport::ReadPng(file.string(), image, error)) << error << "\n" << run.err;
-    std::filesystem::remove(file);
     return image;
   }
+  TestSupport::TempDir dir;
 };
 
-TEST_F(PlayWindowTest, ScreenshotShowsTheSceneWhereItIs) {
-  RgbaImage shot = Take("capeline_play_plain.png");
-  ASSERT_EQ(shot.width, kWidth);
-  ASSERT_EQ(shot.height, kHeight);
+TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm) {
+  const std::string play = "ui/mainPanel/playButton";
+  // Level 1 of the main list finishes after one short road; level 2 offers two forms.
+  RgbaImage menu = Take("menu", StoreAt("menu", 1), kMenuAt + 0.5);
+  RgbaImage race = Take("race", StoreAt("race", 1), kMenuAt + 5, {Press(play, kMenuAt)});
+  RgbaImage complete = Take("complete", StoreAt("complete", 0), kMenuAt + 7, {Press(play, kMenuAt)});
 
-  // Not blank: many distinct colours.
-  std::set<int> colours;
-  for (int y = 0; y < kHeight; y += 4)
-    for (int x = 0; x < kWidth; x += 4) {
-      auto p = shot.At(x, y);
-      colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
-    }
-  EXPECT_GT(colours.size(), 12u);
-
-  Layout l = DemoLayout();
-  auto play = Probe(shot, l.playButton);
-  EXPECT_TRUE(Near(play, Frontend::Demo::kPlayColor)) << "play button " << Describe(play);
-  // The locked shop button shows the disabled tint (dimmed and half transparent), not its colour.
-  auto shop = Probe(shot, l.shopButton);
-  EXPECT_FALSE(Near(shop, {0.5f, 0.3f, 0.8f}, 30)) << "shop button " << Describe(shop);
-  EXPECT_LT(shop.b, 0.8f * 255) << "shop button " << Describe(shop);
-  ASSERT_EQ(l.heroButtons.size(), 5u);
-  for (Vector2 at : l.heroButtons) {
-    auto p = Probe(shot, at);
-    EXPECT_TRUE(Near(p, {0.15f, 0.35f, 0.75f})) << "hero button at " << at.x << ": " << Describe(p);
+  const std::pair<const char*, const RgbaImage*> shots[] = {{"menu", &menu}, {"race", &race}, {"complete", &complete}};
+  for (auto [name, shot] : shots) {
+    ASSERT_EQ(shot->width, kWidth) << name;
+    ASSERT_EQ(shot->height, kHeight) << name;
+    EXPECT_GT(Colours(*shot), 12u) << name << " is blank";
   }
-  // The red marker box, lit: red well above green and blue.
-  auto marker = Probe(shot, l.marker);
-  EXPECT_GT(marker.r, 2 * marker.g) << Describe(marker);
-  EXPECT_GT(marker.r, 2 * marker.b) << Describe(marker);
-  // The sky at the top left.
-  auto sky = shot.At(5, 5);
-  EXPECT_GT(sky.b, sky.r) << Describe(sky);
+  for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t j = i + 1; j < 3; ++j)
+      EXPECT_GT(Difference(*shots[i].second, *shots[j].second), 0.05) << shots[i].first << " and " << shots[j].first;
+
+  const float bottom = -Layout().referenceResolution.y * 0.5f;
+  // Left of the captions.
+  auto playButton = Probe(menu, OnWindow({-200, bottom + 400}));
+  EXPECT_TRUE(Near(playButton, kPlayColour)) << "play button " << Describe(playButton);
+  auto claim = Probe(complete, OnWindow({-200, -150}));
+  EXPECT_TRUE(Near(claim, kClaimColour)) << "claim button " << Describe(claim);
+
+  // The race HUD's row: the two offered forms on the first two places, the third empty.
+  const UiLayout& l = Layout();
+  float left = -l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f;
+  for (int i = 0; i < l.hudButtons; ++i) {
+    Vector2 frame{left + l.hudButtonSpacing * static_cast<float>(i) + l.hudButtonSize.x * 0.45f, bottom + l.hudButtonsY};
+    auto p = Probe(race, OnWindow(frame));
+    EXPECT_EQ(HeroFrame(p), i < 2) << "hero button " << i << ": " << Describe(p);
+  }
 }
 
-TEST_F(PlayWindowTest, APressTurnsThePlayButtonGreen) {
-  RgbaImage shot = Take("capeline_play_pressed.png", {"--press", std::string(Frontend::Demo::kPlayButton) + "@0.2"});
-  auto play = Probe(shot, DemoLayout().playButton);
-  EXPECT_TRUE(Near(play, Frontend::Demo::kPlayPressedColor)) << Describe(play);
+TEST_F(PlayWindowTest, ALevelOfThreeFormsShowsThreeHeroButtons) {
+  RgbaImage race = Take("race3", StoreAt("race3", 4), kMenuAt + 5, {Press("ui/mainPanel/playButton", kMenuAt)});
+  const UiLayout& l = Layout();
+  float left = -l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f;
+  for (int i = 0; i < l.hudButtons; ++i) {
+    Vector2 frame{left + l.hudButtonSpacing * static_cast<float>(i) + l.hudButtonSize.x * 0.45f,
+                  -l.referenceResolution.y * 0.5f + l.hudButtonsY};
+    auto p = Probe(race, OnWindow(frame));
+    EXPECT_TRUE(HeroFrame(p)) << "hero button " << i << ": " << Describe(p);
+  }
 }
 
-TEST_F(PlayWindowTest, AHeroButtonRetintsThePlayer) {
-  Vector2 player = DemoLayout().player;
-  auto before = Probe(Take("capeline_play_tint_before.png"), player);
-  auto after = Probe(Take("capeline_play_tint_after.png", {"--press", std::string(Frontend::Demo::kHeroButtons) + "/HeroButton[1]@0.1"}), player);
-  int change = std::abs(before.r - after.r) + std::abs(before.g - after.g) + std::abs(before.b - after.b);
-  EXPECT_GT(change, 60) << Describe(before) << " became " << Describe(after);
+TEST_F(PlayWindowTest, AClaimShowsTheRewardedAdOverEverythingWithItsClose) {
+  RgbaImage ad = Take("ad", StoreAt("ad", 0), kMenuAt + 8,
+                      {Press("ui/mainPanel/playButton", kMenuAt), Press("ui/levelCompletePanel/frame/claimButton", kMenuAt + 7)});
+  // The ad's dark screen where the claim button was, and its red close at the top right.
+  auto centre = Probe(ad, OnWindow({0, -150}));
+  EXPECT_LT(centre.r + centre.g + centre.b, 90) << Describe(centre);
+  float right = Layout().referenceResolution.x * 0.5f, top = Layout().referenceResolution.y * 0.5f;
+  auto close = Probe(ad, OnWindow({right - 110 - 50, top - 110}));
+  EXPECT_TRUE(Near(close, kCloseColour, 30)) << "close " << Describe(close);
 }
 
 TEST_F(PlayWindowTest, APressOnNothingFails) {
-  auto file = std::filesystem::temp_directory_path() / "capeline_play_missed.png";
-  auto run = Screenshot(file, {"--press", "Canvas/NoSuchButton@0.1"});
+  auto file = dir / "missed.png";
+  auto run = TestSupport::RunProgram(CAPELINE_BINARY,
+                                     {"play", "--fresh", "--width", "200", "--height", "200", "--screenshot", file.string(),
+                                      "--frames", "30", "--press", "ui/noSuchButton@0.1"},
+                                     kChildEnvironment);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("Canvas/NoSuchButton"), std::string::npos) << run.err;
-  std::filesystem::remove(file);
+  EXPECT_NE(run.err.find("ui/noSuchButton"), std::string::npos) << run.err;
 }
 
 TEST(PlayCommand, WithoutADisplayItSaysSoAndFails) {
-  auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play"},
+  auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--fresh"},
                                      {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"ASAN_OPTIONS", "detect_leaks=0"}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
 }
 
 TEST(PlayCommand, MalformedPressIsRefused) {
-  auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--screenshot", "/tmp/x.png", "--press", "Canvas/PlayButton"});
+  auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--fresh", "--screenshot", "/tmp/x.png", "--press", "ui/mainPanel/playButton"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("PATH@SECONDS"), std::string::npos) << run.err;
 }

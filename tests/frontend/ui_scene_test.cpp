@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frontend/UiScene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -80,6 +82,27 @@ TEST_F(UiSceneTest, TapsReachTheTopmostTarget) {
   lower->gameObject().SetActive(true);
   lower->SetEnabled(false);
   EXPECT_EQ(At(300, 250), nullptr) << "a disabled canvas hides what is below it";
+}
+
+// A panel frame has no graphic; the window gives it a backdrop, drawn below what it holds,
+// that takes no taps.
+TEST_F(UiSceneTest, AFrameGetsABackdropThatTakesNoTaps) {
+  auto* panel = Element("levelCompletePanel", &canvas->transform(), {200, 150}, {400, 300});
+  auto* frame = Element("frame", &panel->transform(), {200, 150}, {300, 200});
+  Element("spacer", &frame->transform(), {200, 150}, {10, 10});  // no graphic, no backdrop
+  auto* inside = MakeButton("Inside", &frame->transform(), {250, 150}, {40, 40});  // at (300, 200) on screen
+  driver.Step();
+  std::vector<Frontend::UiElement> elements = CollectUi(engine, 300);
+  auto at = [&](const GameObject& g) {
+    return std::find_if(elements.begin(), elements.end(), [&](const Frontend::UiElement& e) { return e.object == &g; });
+  };
+  auto backdrop = at(frame->gameObject());
+  ASSERT_NE(backdrop, elements.end());
+  EXPECT_EQ(backdrop->graphic, nullptr);
+  EXPECT_LT(backdrop, at(inside->gameObject()));
+  EXPECT_EQ(at(panel->gameObject()), elements.end());
+  EXPECT_EQ(At(300, 200), inside);
+  EXPECT_EQ(At(60, 100), back) << "the backdrop lets the tap through to what lies below";
 }
 
 TEST_F(UiSceneTest, ADisabledButtonStillSwallowsTheTap) {

@@ -10,13 +10,13 @@
 #include <functional>
 #include <map>
 
-#include "frontend/DemoScene.h"
 #include "frontend/Player.h"
-#include "game/GameComponents.h"
-#include "platform/content/ContentLibrary.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiQuery.h"
 
@@ -87,6 +87,25 @@ Uint32 GiveFocusBack(Uint32, void*) {
   return 0;
 }
 
+// A canvas laid out for a 720-pixel-high screen with three buttons: "Canvas/Play", "Canvas/Shop"
+// (locked) and "Canvas/Hidden" (switched off).
+void BuildButtons() {
+  GameObject* root = GameObject::Create("Canvas");
+  root->AddComponent<Canvas>();
+  auto add = [root](const char* name, Vector2 at) {
+    GameObject* g = GameObject::Create(name, &root->transform());
+    auto* rect = g->AddComponent<RectTransform>();
+    rect->SetSizeDelta({300, 120});
+    rect->SetAnchoredPosition(at);
+    auto* button = g->AddComponent<Button>();
+    button->SetTargetGraphic(g->AddComponent<Image>());
+    return button;
+  };
+  add("Play", {0, -200});
+  add("Shop", {0, 100})->SetInteractable(false);
+  add("Hidden", {0, 250})->gameObject().SetActive(false);
+}
+
 Vector2 CentreOf(const char* path, int windowHeight) {
   Rect r = UiQuery::Find<RectTransform>(path)->WorldRect();
   return {r.center().x, static_cast<float>(windowHeight) - r.center().y};
@@ -95,16 +114,17 @@ Vector2 CentreOf(const char* path, int windowHeight) {
 struct WindowPlayerTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB")) GTEST_SKIP() << "runs under Xvfb as the ctest entry frontend_window";
-    RegisterGameComponents();  // the shipped content names the game's components
-    ASSERT_TRUE(content.Load(CAPELINE_CONTENT_DIR).empty());
     Frontend::WindowOptions options;
     options.width = 640;
     options.height = 360;
     std::string error;
     player = Frontend::Player::Open(engine, options, error);
     ASSERT_TRUE(player) << error;
-    Screen::SetSize(options.width, options.height);  // as capeline play does before building
-    for (const auto& key : Frontend::Demo::Build(content)) player->BindKey(key.key, key.path);
+    player->FitUi({1280, 720});
+    BuildButtons();
+    // The first of the paths that shows and takes input.
+    player->BindKey("1", {"Canvas/Hidden", "Canvas/Shop", "Canvas/Play"});
+    player->BindKey("2", {"Canvas/Hidden", "Canvas/Shop"});
     script = GameObject::Create("Script")->AddComponent<Script>();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   }
@@ -117,7 +137,6 @@ struct WindowPlayerTest : ::testing::Test {
     UiQuery::Find<Button>(path)->onClick().AddListener([counter] { ++*counter; });
   }
 
-  ContentLibrary content;
   Engine engine;
   std::unique_ptr<Frontend::Player> player;
   Script* script = nullptr;
@@ -125,22 +144,23 @@ struct WindowPlayerTest : ::testing::Test {
 };
 
 TEST_F(WindowPlayerTest, ClicksAndKeysPressButtonsAsAPlayerWould) {
-  const std::string hero0 = std::string(Frontend::Demo::kHeroButtons) + "/HeroButton[0]";
-  Count(Frontend::Demo::kPlayButton);
-  Count(Frontend::Demo::kShopButton);
-  Count(hero0.c_str());
-  // Where the buttons are once the canvas has fitted the window.
-  auto play = [] { return CentreOf(Frontend::Demo::kPlayButton, 360); };
-  auto shop = [] { return CentreOf(Frontend::Demo::kShopButton, 360); };
+  Count("Canvas/Play");
+  Count("Canvas/Shop");
+  Count("Canvas/Hidden");
+  // Where the buttons are once the canvas has fitted the window (half the layout's size).
+  auto play = [] { return CentreOf("Canvas/Play", 360); };
+  auto shop = [] { return CentreOf("Canvas/Shop", 360); };
   script->steps[3] = [&] { Click(play(), play()); };
   script->steps[6] = [&] { Click(play(), shop()); };  // released elsewhere: no click
   script->steps[9] = [&] { Click(shop(), shop()); };  // locked
-  script->steps[12] = [&] { Key(SDLK_1); };
+  script->steps[12] = [&] { Key(SDLK_1); };           // presses Play, the first that takes input
+  script->steps[13] = [&] { Key(SDLK_2); };           // nothing takes it
   script->steps[15] = [] { Push(SDL_Event{SDL_QUIT}); };
   EXPECT_TRUE(player->RunInteractive());
-  EXPECT_EQ(Clicks(Frontend::Demo::kPlayButton), 1);
-  EXPECT_EQ(Clicks(Frontend::Demo::kShopButton), 0);
-  EXPECT_EQ(Clicks(hero0.c_str()), 1);
+  EXPECT_EQ(Clicks("Canvas/Play"), 2);
+  EXPECT_EQ(Clicks("Canvas/Shop"), 0);
+  EXPECT_EQ(Clicks("Canvas/Hidden"), 0);
+  EXPECT_FLOAT_EQ(UiQuery::Find<Canvas>("Canvas")->scaleFactor(), 0.5f);
 }
 
 TEST_F(WindowPlayerTest, LosingFocusPausesUntilItComesBack) {

@@ -1,6 +1,7 @@
 // The simulated ad services on their own: shares of fills and grants spread over requests,
 // failing units, the first network's notifications from a thread of its own with the
-// main-thread hand-over, and the audio service's volume rule.
+// main-thread hand-over, what is on screen and the player's close, and the audio service's
+// volume rule.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -109,6 +110,86 @@ TEST_F(OfflineAdsTest, ARewardedAdOfTheSecondNetworkGrantsByShareThenHides) {
     Advance(ads, 1.1);
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"paid REWARDED", "hidden", "paid REWARDED", "reward", "hidden"}));
+}
+
+// With a player at the screen a rewarded ad stays after its time until closed, and one closed
+// early grants nothing; both networks, one table.
+struct PlayerClose {
+  const char* network;
+  double closeAfter;  // seconds after the show
+  std::vector<std::string> heard;
+};
+
+class OfflineAdsPlayerClose : public OfflineAdsTest, public ::testing::WithParamInterface<PlayerClose> {};
+
+TEST_P(OfflineAdsPlayerClose, ARewardedAdClosedBeforeItsTimeGrantsNothing) {
+  const PlayerClose& c = GetParam();
+  Sim::OfflineAdsSettings settings;
+  settings.admob.notifyOnOwnThread = false;
+  settings.admob.rewarded.showDuration = settings.applovin.rewarded.showDuration = 2;
+  Sim::OfflineAds ads(dir.path(), settings);
+  ads.SetClosedByPlayer(true);
+  std::vector<std::string> heard;
+  std::shared_ptr<FullScreenAd> admobAd;
+  auto& applovin = ads.applovin();
+  if (std::string_view(c.network) == "admob") {
+    ads.admob().LoadFullScreenAd(FullScreenFormat::Rewarded, "r", {}, 0,
+                                 [&](std::shared_ptr<FullScreenAd> ad, std::optional<AdError>) { admobAd = ad; });
+    Advance(ads, 1.1);
+    ASSERT_TRUE(admobAd);
+    admobAd->OnAdFullScreenContentClosed = [&] { heard.push_back("closed"); };
+    admobAd->Show([&] { heard.push_back("reward"); });
+  } else {
+    applovin.rewarded.OnAdReceivedReward = [&](const std::string&, const Platform::ApplovinAdInfo&) { heard.push_back("reward"); };
+    applovin.rewarded.OnAdHidden = [&](const std::string&, const Platform::ApplovinAdInfo&) { heard.push_back("closed"); };
+    applovin.InitializeSdk();
+    Advance(ads, 1);
+    applovin.LoadAd(FullScreenFormat::Rewarded, "r");
+    Advance(ads, 1.1);
+    applovin.ShowAd(FullScreenFormat::Rewarded, "r");
+  }
+  Advance(ads, c.closeAfter);
+  std::vector<Sim::AdOnScreen> shown = ads.OnScreen();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].network, c.network);
+  EXPECT_EQ(shown[0].format, "rewarded");
+  EXPECT_NEAR(shown[0].secondsLeft, std::max(0.0, 2 - c.closeAfter), 0.05);
+  EXPECT_TRUE(ads.CloseFullScreenAd());
+  Advance(ads, 3);
+  EXPECT_EQ(heard, c.heard);
+  EXPECT_TRUE(ads.OnScreen().empty());
+  EXPECT_FALSE(ads.CloseFullScreenAd()) << "nothing left to close";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothNetworks, OfflineAdsPlayerClose,
+    ::testing::Values(PlayerClose{"admob", 1, {"closed"}}, PlayerClose{"admob", 5, {"reward", "closed"}},
+                      PlayerClose{"applovin", 1, {"closed"}}, PlayerClose{"applovin", 5, {"reward", "closed"}}));
+
+TEST_F(OfflineAdsTest, BannersAndMrecsOnScreenSayTheirSizeAndPlace) {
+  Sim::OfflineAdsSettings settings;
+  settings.admob.notifyOnOwnThread = false;
+  Sim::OfflineAds ads(dir.path(), settings);
+  auto banner = ads.admob().CreateBannerView("b", {Platform::AdSize::FullWidth, 0, true}, Platform::AdPosition::Top);
+  banner->LoadAd({});
+  banner->Show();
+  auto& applovin = ads.applovin();
+  applovin.InitializeSdk();
+  Advance(ads, 1);
+  applovin.CreateMRec("m", Platform::ApplovinPosition::BottomCenter);
+  applovin.ShowMRec("m");
+  Advance(ads, 1.1);
+  std::vector<Sim::AdOnScreen> shown = ads.OnScreen();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].format, "banner");
+  EXPECT_EQ(shown[0].size.x, 360);  // the full width, adapted
+  EXPECT_EQ(shown[0].anchor, (Platform::Vector2{0.5f, 0}));
+  EXPECT_EQ(shown[1].format, "mrec");
+  EXPECT_EQ(shown[1].size, (Platform::Vector2{300, 250}));
+  EXPECT_EQ(shown[1].anchor, (Platform::Vector2{0.5f, 1}));
+  banner->Hide();
+  applovin.DestroyMRec("m");
+  EXPECT_TRUE(ads.OnScreen().empty());
 }
 
 TEST_F(OfflineAdsTest, AnAudioRequestWithTheVolumeMutedAnswersTheVolumeCode) {

@@ -1,6 +1,7 @@
 #include "game/ui/GameUiBuilder.h"
 
 #include "game/data/Enums.h"
+#include "game/monetization/ads/SplashScreenManager.h"
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/CurrencyCollector.h"
 #include "game/ui/GameplayPanelHelper.h"
@@ -442,10 +443,24 @@ class UiTree {
     ui->noInternetPanel = offlineManager;
   }
 
-  // Splash and loading screens (their behaviour belongs to the ads screens).
+  // Splash and loading screens: each slides its bar in and ends itself when full (the splash
+  // by showing the main menu); the loading screen between races shows an MREC meanwhile.
   void Screens() {
-    ui->splashScreenManager = b.Panel(*root, "splashScreen", false);
-    ui->mrecLoadingScreen = b.Panel(*root, "loadingScreen", false);
+    GameObject* splash = b.Panel(*root, "splashScreen", false);
+    splash->AddComponent<KorvaneMonetization::AdsManagement::SplashScreenManager>()->loadingFillRT = LoadingBar(*splash);
+    ui->splashScreenManager = splash;
+    GameObject* loading = b.Panel(*root, "loadingScreen", false);
+    auto* loadingScreen = loading->AddComponent<KorvaneMonetization::AdsManagement::MrecLoadingScreen>();
+    loadingScreen->loadingFillRT = LoadingBar(*loading);
+    loadingScreen->showMrec = true;
+    ui->mrecLoadingScreen = loading;
+  }
+
+  // A bar whose fill starts a bar's width to the left and slides to its place.
+  RectTransform* LoadingBar(GameObject& screen) {
+    GameObject* bar = b.Node(screen, "loadingBar", {0, bottom + 300}, {800, 40});
+    b.Picture(*bar, "background", "LoadingBarBackground", {}, {800, 40});
+    return b.Picture(*bar, "fill", "LoadingBarFill", {-800, 0}, {800, 40})->gameObject().GetComponent<RectTransform>();
   }
 
   Builder b;

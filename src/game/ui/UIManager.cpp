@@ -223,6 +223,7 @@ void UIManager::PlayLevel() {
   }
   SetActive(gameplayPanel.Get(), true);
   if (LevelManager::instance) LevelManager::instance->currentLevelState = LevelState::InPlay;
+  if (camera) camera->firstTouch = true;  // the rig blends from the opening shot into the race framing
   // The player's racer shares the buttons of the HUD in use for its form hint.
   if (auto* player = TX::Structure::SuperHeroController::PlayerController; player && gameplayPanelHelper)
     player->selectionButtons = gameplayPanelHelper->selectionButtons;

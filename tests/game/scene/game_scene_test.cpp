@@ -66,6 +66,9 @@ TEST(GameScene, BuildsEveryObjectWithoutContentErrors) {
   EXPECT_NE(KorvaneMonetization::AdsManagement::AdsManager::Instance, nullptr);
   EXPECT_NE(SoundDirector::Instance, nullptr);
   EXPECT_NE(HapticsManager::inst, nullptr);
+  // The race is seen through the rig.
+  ASSERT_NE(Platform::Camera::main(), nullptr);
+  EXPECT_EQ(&Platform::Camera::main()->transform(), &scene.camera->transform());
 }
 
 TEST(GameScene, AMissingPrefabIsReportedAndTheRestIsBuilt) {
@@ -153,9 +156,12 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
   ASSERT_NE(LevelManager::instance, nullptr);
   EXPECT_NE(LevelManager::instance->currentLevelState, LevelState::InPlay);
 
+  ASSERT_NE(CameraController::inst, nullptr);
+  EXPECT_FALSE(CameraController::inst->firstTouch) << "the opening shot holds on the menu";
   ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
   run.driver.Step();
   EXPECT_EQ(LevelManager::instance->currentLevelState, LevelState::InPlay);
+  EXPECT_TRUE(CameraController::inst->firstTouch);
   EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel"));
   for (std::size_t i = 0; i < 3; ++i)
     EXPECT_EQ(UiAccess::Visible("ui/gameplayPanel/button[" + std::to_string(i) + "]"), i < GetParam().forms) << i;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the main screens (docs/screens/*.png) with the screenshot form
+# of `capeline play`, each on a store of its own whose progress selects the level shown.
+# Needs the release build and xvfb-run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bin=./build/release/src/app/capeline
+out=docs/screens
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# NAME LEVEL_INDEX SECONDS [PRESS ...]: a 540x960 picture after SECONDS on that level.
+shot() {
+  local name=$1 level=$2 seconds=$3
+  shift 3
+  local prefs="$work/$name.db" presses=()
+  "$bin" prefs --prefs "$prefs" set CurrentLevelIndexPlaying "$level" >/dev/null
+  "$bin" prefs --prefs "$prefs" set PreviousLevelIndexCompleted -- "$((level - 1))" >/dev/null
+  for p in "$@"; do presses+=(--press "$p"); done
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" play --width 540 --height 960 --seed 7 \
+    --prefs "$prefs" --screenshot "$out/$name.png" --frames "$((seconds * 60))" "${presses[@]}" >/dev/null 2>&1
+  echo "$out/$name.png"
+}
+
+# The splash is over after 6.65 s.
+shot menu 4 8
+shot race 4 13 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@9.5"
+shot level-complete 0 15 ui/mainPanel/playButton@7.5
+shot shop 4 9 ui/mainPanel/shopButton@7.5

@@ -1,0 +1,38 @@
+// How the window shows the game's UI where the scene data says nothing: the game names its
+// sprites ("SpidermanButton", "Star", "ToggleOn") and ships no pictures, its buttons carry no
+// captions and its panel frames no background. Here each sprite gets a colour and a mark
+// (a short text drawn on it), a button without a sprite gets a colour and a caption from its
+// object name, and a few objects without a graphic get a backdrop (panel frames, the splash
+// and loading screens). Names only: no game header is needed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace Frontend {
+
+struct Look {
+  Platform::Color color = Platform::Color::White();
+  std::string mark;      // drawn centred on the shape; empty for none
+  bool round = false;    // a disc (or ellipse) instead of a rectangle
+  bool outline = false;  // only the edge is drawn
+  bool title = false;    // the mark is a title at the top rather than centred
+};
+
+// Unknown ids (and the empty id) are plain white, so the image's own colour shows.
+Look SpriteLook(std::string_view sprite);
+
+// A button's target image that has no sprite: its colour by the button's name and its caption
+// ("noThanksButton" → "NO THANKS"); a button named only "button" takes its parent's name.
+Look ButtonLook(std::string_view name, std::string_view parentName);
+
+// "noThanksButton" → "NO THANKS", "levelCompletePanel" → "LEVEL COMPLETE".
+std::string CaptionOf(std::string_view name);
+
+// A backdrop for an object that has no graphic of its own, or nothing.
+std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName);
+
+}  // namespace Frontend

@@ -1,0 +1,127 @@
+#include "sim/AdOverlay.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace Sim {
+
+using Platform::Color;
+using Platform::GameObject;
+using Platform::RectTransform;
+using Platform::Vector2;
+
+namespace {
+
+constexpr float kScreenUnits = 360;  // the networks' screen width
+
+RectTransform* Node(GameObject& parent, std::string name, Vector2 at, Vector2 size) {
+  GameObject* g = Platform::Engine::Current().CreateObject(std::move(name), &parent.transform());
+  auto* rect = g->AddComponent<RectTransform>();
+  rect->SetSizeDelta(size);
+  rect->SetAnchoredPosition(at);
+  return rect;
+}
+
+Platform::Image* Panel(GameObject& parent, std::string name, Vector2 at, Vector2 size, Color color) {
+  auto* image = Node(parent, std::move(name), at, size)->gameObject().AddComponent<Platform::Image>();
+  image->SetColor(color);
+  return image;
+}
+
+Platform::Text* Label(GameObject& parent, std::string name, std::string text, Vector2 at, Vector2 size, float fontSize,
+                      Color color = Color::White()) {
+  auto* label = Node(parent, std::move(name), at, size)->gameObject().AddComponent<Platform::Text>();
+  label->SetText(std::move(text));
+  label->SetFontSize(fontSize);
+  label->SetColor(color);
+  label->SetAlignment(Platform::TextAnchor::MiddleCenter);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+std::string AdOverlay::Countdown(const AdOnScreen& ad) {
+  int seconds = static_cast<int>(std::ceil(ad.secondsLeft));
+  if (ad.format == "rewarded")
+    return seconds > 0 ? "Reward in " + std::to_string(seconds) + " s (closing now gives none)" : "Reward earned";
+  return seconds > 0 ? "Ends in " + std::to_string(seconds) + " s" : "Ended";
+}
+
+void AdOverlay::AfterUpdate(float, float) {
+  Platform::Engine& engine = Platform::Engine::Current();
+  if (!root_) {
+    GameObject* root = engine.CreateObject(kRootName);
+    root->AddComponent<Platform::Canvas>()->SetSortingOrder(kSortingOrder);
+    engine.DontDestroyOnLoad(*root);
+    root_ = root;
+    shown_.clear();
+  }
+  std::vector<AdOnScreen> ads = ads_.OnScreen();
+  std::string shown;
+  for (const AdOnScreen& ad : ads) shown += ad.network + "/" + ad.format + ";";
+  if (shown != shown_) {
+    shown_ = shown;
+    Rebuild(ads);
+  }
+  if (auto* countdown = countdown_.Get(); countdown && !ads.empty()) countdown->SetText(Countdown(ads.back()));
+}
+
+void AdOverlay::Rebuild(const std::vector<AdOnScreen>& ads) {
+  std::vector<GameObject*> children;
+  for (auto& child : root_->children()) children.push_back(&*child);
+  for (GameObject* child : children) Platform::Engine::Current().DestroyImmediate(*child);
+  countdown_ = nullptr;
+  const AdOnScreen* front = nullptr;
+  for (const AdOnScreen& ad : ads) {
+    if (ad.format == "banner" || ad.format == "mrec") Box(ad);
+    else front = &ad;
+  }
+  if (front) FullScreen(*front);
+}
+
+void AdOverlay::Box(const AdOnScreen& ad) {
+  float k = reference_.x / kScreenUnits;
+  Vector2 size{ad.size.x < 0 ? reference_.x : ad.size.x * k, ad.size.y * k};
+  Vector2 centre;
+  if (ad.offset) {
+    centre = {-reference_.x * 0.5f + ad.offset->x * k + size.x * 0.5f, reference_.y * 0.5f - ad.offset->y * k - size.y * 0.5f};
+  } else {
+    centre = {-reference_.x * 0.5f + size.x * 0.5f + ad.anchor.x * (reference_.x - size.x),
+              reference_.y * 0.5f - size.y * 0.5f - ad.anchor.y * (reference_.y - size.y)};
+  }
+  auto* box = Panel(*root_, ad.format, centre, size, {0.96f, 0.86f, 0.35f, 1});
+  Label(box->gameObject(), "label", "AD · " + Upper(ad.format) + " · " + ad.network, {}, size, std::min(48.0f, size.y * 0.4f),
+        {0.15f, 0.12f, 0.05f, 1});
+}
+
+void AdOverlay::FullScreen(const AdOnScreen& ad) {
+  GameObject& screen = Node(*root_, "fullScreen", {}, {})->gameObject();
+  auto* rect = screen.GetComponent<RectTransform>();
+  rect->SetAnchorMin({0, 0});  // the whole window, beyond the phone's screen too
+  rect->SetAnchorMax({1, 1});
+  rect->SetSizeDelta({0, 0});
+  screen.AddComponent<Platform::Image>()->SetColor({0.06f, 0.06f, 0.10f, 0.96f});
+  const float top = reference_.y * 0.5f;
+  Label(screen, "title", "AD", {0, top - 400}, {800, 200}, 160);
+  Label(screen, "format", Upper(ad.format) + " · " + ad.network, {0, top - 580}, {1000, 100}, 56, {0.8f, 0.8f, 0.9f, 1});
+  countdown_ = Label(screen, "countdown", Countdown(ad), {0, 0}, {1000, 120}, 52, {1.0f, 0.85f, 0.3f, 1});
+  auto* close = Node(screen, "closeButton", {reference_.x * 0.5f - 110, top - 110}, {140, 140});
+  auto* image = close->gameObject().AddComponent<Platform::Image>();
+  auto* button = close->gameObject().AddComponent<Platform::Button>();
+  button->SetTargetGraphic(image);
+  button->onClick().AddListener([&ads = ads_] { ads.CloseFullScreenAd(); });
+}
+
+}  // namespace Sim
