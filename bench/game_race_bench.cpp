@@ -1,5 +1,5 @@
 // The whole game headless, as `capeline bench` measures it: level 21 of the main list (25
-// segments, three computer racers) raced by the best player on a fresh store, from the play
+// segments, three computer racers) raced by the hint player on a fresh store, from the play
 // button to the finish, failure or time-out; and the build of that level (the instantiation of
 // its segments) alone. Only the race or the build is timed, not the session or the scene load.
 //
@@ -38,7 +38,7 @@ void BM_HeadlessRaceLevel21(benchmark::State& state) {
     Race::StoreProgress(kLevel);
     Race::RaceRunner runner(*session);
     std::string error;
-    auto player = Race::MakePolicy("best", 0.35, 1, error);
+    auto player = Race::MakePolicy("hint", 0.35, 1, error);
     state.ResumeTiming();
     Race::RaceMeasure race = Race::MeasureRace(runner, *player);
     state.SetIterationTime(race.wallSeconds);
@@ -61,7 +61,7 @@ void BM_LevelBuildLevel21(benchmark::State& state) {
   Race::StoreProgress(kLevel);
   Race::RaceRunner runner(*session);
   std::string error;
-  auto player = Race::MakePolicy("best", 0.35, 1, error);
+  auto player = Race::MakePolicy("hint", 0.35, 1, error);
   // A moment of racing loads the game scene and builds the level once.
   Race::RaceOptions options;
   options.limitSeconds = 0.5;
