@@ -18,14 +18,28 @@ namespace {
 
 constexpr int kLevel = 21;
 
-std::unique_ptr<GameSession> OpenSession(benchmark::State& state) {
+// A fresh store on level 21, its runner and the hint player; no session when it cannot open.
+struct LevelRun {
+  std::unique_ptr<GameSession> session;
+  std::unique_ptr<Race::RaceRunner> runner;
+  std::unique_ptr<Race::PlayerPolicy> player;
+};
+
+LevelRun OpenLevel(benchmark::State& state) {
   SessionOptions options;
   options.fresh = true;
   options.seed = 1;
   std::string error;
-  auto session = GameSession::Open(options, error);
-  if (!session) state.SkipWithError(error.c_str());
-  return session;
+  LevelRun run;
+  run.session = GameSession::Open(options, error);
+  if (!run.session) {
+    state.SkipWithError(error.c_str());
+    return run;
+  }
+  Race::StoreProgress(kLevel);
+  run.runner = std::make_unique<Race::RaceRunner>(*run.session);
+  run.player = Race::MakePolicy("hint", 0.35, 1, error);
+  return run;
 }
 
 void BM_HeadlessRaceLevel21(benchmark::State& state) {
@@ -33,14 +47,10 @@ void BM_HeadlessRaceLevel21(benchmark::State& state) {
   long frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto session = OpenSession(state);
-    if (!session) return;
-    Race::StoreProgress(kLevel);
-    Race::RaceRunner runner(*session);
-    std::string error;
-    auto player = Race::MakePolicy("hint", 0.35, 1, error);
+    LevelRun run = OpenLevel(state);
+    if (!run.session) return;
     state.ResumeTiming();
-    Race::RaceMeasure race = Race::MeasureRace(runner, *player);
+    Race::RaceMeasure race = Race::MeasureRace(*run.runner, *run.player);
     state.SetIterationTime(race.wallSeconds);
     if (!race.result.problem.empty()) {
       state.SkipWithError(race.result.problem.c_str());
@@ -56,19 +66,15 @@ void BM_HeadlessRaceLevel21(benchmark::State& state) {
 BENCHMARK(BM_HeadlessRaceLevel21)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelBuildLevel21(benchmark::State& state) {
-  auto session = OpenSession(state);
-  if (!session) return;
-  Race::StoreProgress(kLevel);
-  Race::RaceRunner runner(*session);
-  std::string error;
-  auto player = Race::MakePolicy("hint", 0.35, 1, error);
+  LevelRun run = OpenLevel(state);
+  if (!run.session) return;
   // A moment of racing loads the game scene and builds the level once.
   Race::RaceOptions options;
   options.limitSeconds = 0.5;
   options.throughToNextLevel = false;
-  runner.Race(*player, options);
+  run.runner->Race(*run.player, options);
   for (auto _ : state) {
-    std::vector<double> builds = Race::MeasureLevelBuilds(runner, 1);
+    std::vector<double> builds = Race::MeasureLevelBuilds(*run.runner, 1);
     if (builds.empty()) {
       state.SkipWithError("no level builder in the game scene");
       return;
