@@ -1,7 +1,9 @@
 #include "game/level/QuickSandMovementHandler.h"
 
 #include "game/racers/SuperHeroController.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 
 using TX::Structure::SuperHeroController;
 
@@ -29,8 +31,30 @@ void QuickSandMovementHandler::OnPlayerFormChanged(SuperHeroType type) {
   if (!cannotSink) return;
   _isTriggered = false;
   Platform::Vector3 p = transform().position();
+  float rise = _defaultYPos - p.y;
+  auto* sand = GetComponent<Platform::Collider>();
+  Platform::Bounds sunk = sand ? sand->bounds() : Platform::Bounds{};
   p.y = _defaultYPos;
   transform().SetPosition(p);
+  if (sand && rise > 0) LiftRacersStandingOnSand(sunk, rise);
+}
+
+// The sand jumps back up at once; racers that sank with it come up with it instead of being
+// left underneath it with nothing to stand on.
+void QuickSandMovementHandler::LiftRacersStandingOnSand(const Platform::Bounds& b, float rise) {
+  float sunkTop = b.max().y;
+  for (auto* racer : gameObject().engine().FindObjectsOfType<SuperHeroController>()) {
+    Platform::Vector3 r = racer->transform().position();
+    bool over = r.x >= b.min().x && r.x <= b.max().x && r.z >= b.min().z && r.z <= b.max().z;
+    if (!over || r.y < sunkTop - kStandingReach || r.y >= sunkTop + rise) continue;
+    r.y = sunkTop + rise;
+    racer->transform().SetPosition(r);
+    if (racer->rb) {
+      Platform::Vector3 v = racer->rb->velocity();
+      if (v.y < 0) v.y = 0;
+      racer->rb->SetVelocity(v);
+    }
+  }
 }
 
 void QuickSandMovementHandler::Unsubscribe() {

@@ -7,6 +7,7 @@
 
 #include "game/data/Enums.h"
 #include "platform/content/FieldReader.h"
+#include "platform/core/Bounds.h"
 #include "platform/core/Behaviour.h"
 
 class QuickSandMovementHandler : public Platform::Behaviour {
@@ -27,5 +28,7 @@ class QuickSandMovementHandler : public Platform::Behaviour {
  private:
   void OnPlayerFormChanged(SuperHeroType type);
   void Unsubscribe();
+  void LiftRacersStandingOnSand(const Platform::Bounds& sunk, float rise);
+  static constexpr float kStandingReach = 2;  // how far below the sand's top a sinking racer may be
   int subscription_ = 0;
 };

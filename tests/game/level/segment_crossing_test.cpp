@@ -103,4 +103,40 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
   }
 }
 
+// A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
+// puts the sand back under it, or goes down with the sand and fails.
+TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
+  ASSERT_EQ(loadErrors, "");
+  struct Case {
+    SuperHeroType late;  // the form taken once sunk; Boy: none
+    bool crosses;
+  } cases[] = {{SuperHeroType::Tornadoman, true}, {SuperHeroType::Ironman, true}, {SuperHeroType::Boy, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.late));
+    LevelScene level(false, 7);
+    AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
+    LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Tornadoman, SuperHeroType::Ironman},
+                                 {PlatformType::LongRoad, PlatformType::QuickSand, PlatformType::LongRoad,
+                                  PlatformType::FinishPoint});
+    std::vector<const Platform::Prefab*> templates;
+    for (PlatformType t : {PlatformType::LongRoad, PlatformType::QuickSand, PlatformType::FinishPoint})
+      templates.push_back(library().GetPrefab(EnumName(t)));
+    level.Build({course, course}, templates);
+    float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
+    level.scene.StartRace();
+    auto* player = level.scene.player;
+    ASSERT_TRUE(level.scene.RunUntil([&] { return player->transform().position().y < -3; }, kLimit)) << "sinks";
+    if (c.late != SuperHeroType::Boy) player->ChangeSuperHero(c.late);
+    bool failed = false;
+    bool ended = level.scene.RunUntil(
+        [&] {
+          failed = level.scene.level->currentLevelState == LevelState::Failed;
+          return failed || player->transform().position().z >= farRoad;
+        },
+        kLimit);
+    EXPECT_TRUE(ended) << "neither across nor failed; at y " << player->transform().position().y;
+    EXPECT_EQ(failed, !c.crosses);
+  }
+}
+
 }  // namespace
