@@ -113,6 +113,41 @@ TEST(PlayerPolicies, TheHintPlayerWaitsItsReactionAndTheBestPlayerTakesTheFastes
   EXPECT_EQ(Race::MakePolicy("boy", 0.35, 1, error)->Decide(View(5)), std::nullopt);
 }
 
+// Ten levels in a row on one store, from level 25, as a player following the hint plays them:
+// each level is the next one, the win moves the stored level on by one, the reward lands in the
+// balance (the level's 200, or four times it when the arrow is claimed at its peak with a
+// granted ad), and each level's hero forms are unlocked in "HERO_LEVEL" by the time it is raced.
+TEST(RaceRunner, TenLevelsInARowAdvanceTheLevelTheCashAndTheHeroLevels) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 3;
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  ASSERT_TRUE(session) << error;
+  Race::RaceRunner runner(*session);
+  auto hint = Race::MakePolicy("hint", 0.35, 3, error);
+  constexpr int kFirst = 25;
+  Race::StoreProgress(kFirst);
+  for (int level = kFirst; level < kFirst + 10; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    int cash = Prefs::UserCash();
+    ASSERT_EQ(Prefs::UserLev(), level);
+    Race::RaceResult result = runner.Race(*hint);
+    ASSERT_EQ(result.problem, "");
+    ASSERT_EQ(result.outcome, Race::Outcome::Finished) << Race::OutcomeName(result.outcome);
+    EXPECT_EQ(result.level, level);
+    for (SuperHeroType form : result.forms)
+      if (form != SuperHeroType::Boy) {
+        EXPECT_GE(Prefs::HeroLevel(form), 0) << EnumName(form);
+      }
+    EXPECT_EQ(Prefs::UserLev(), level + 1);
+    EXPECT_EQ(result.nextLevel, level + 1);
+    EXPECT_EQ(Prefs::UserCash(), cash + result.coinsEarned);
+    EXPECT_EQ(result.coinsEarned, result.claimedWithAd ? 800 : 200) << "the level's 200, four times with the ad";
+    EXPECT_TRUE(result.errorLines.empty()) << result.errorLines.front();
+  }
+}
+
 class RaceCommandTest : public testing::Test {
  protected:
   TestSupport::ProgramResult Race(std::vector<std::string> args) {
