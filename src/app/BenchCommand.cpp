@@ -43,9 +43,8 @@ void Bench(const BenchOptions& options, int level) {
   SessionOptions session;
   session.fresh = true;
   session.seed = 1;
-  if (!ListExperiments(options.list, session.experiments))
-    Fail("--list is main, short, faster1, faster2 or faster3, not \"" + options.list + "\"");
   std::string error;
+  if (!ListExperiments(options.list, session.experiments, error)) Fail(error);
   auto game = GameSession::Open(session, error);
   if (!game) Fail(error);
   std::size_t levels = Race::ReadLevelList(*game).levels.size();

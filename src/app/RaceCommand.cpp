@@ -42,9 +42,8 @@ struct RaceCommandOptions {
 
 void Run(RaceCommandOptions options) {
   if (!options.session.seed) options.session.seed = std::random_device{}();
-  if (!options.list.empty() && !ListExperiments(options.list, options.session.experiments))
-    Fail("--list is main, short, faster1, faster2 or faster3, not \"" + options.list + "\"");
   std::string error;
+  if (!options.list.empty() && !ListExperiments(options.list, options.session.experiments, error)) Fail(error);
   auto policy = Race::MakePolicy(options.player, options.reaction, *options.session.seed, error);
   if (!policy) Fail(error);
   std::ofstream trace;
@@ -75,12 +74,15 @@ void Run(RaceCommandOptions options) {
 
 }  // namespace
 
-bool ListExperiments(const std::string& list, std::vector<std::string>& experiments) {
+bool ListExperiments(const std::string& list, std::vector<std::string>& experiments, std::string& error) {
   int faster = 0;
   bool shorter = false;
   if (list == "short") shorter = true;
   else if (list == "faster1" || list == "faster2" || list == "faster3") faster = list.back() - '0';
-  else if (list != "main") return false;
+  else if (list != "main") {
+    error = "--list is main, short, faster1, faster2 or faster3, not \"" + list + "\"";
+    return false;
+  }
   experiments.push_back(fmt::format("ABTest_Short_Levels={}", shorter));
   experiments.push_back(fmt::format("ABTest_Faster_Unlock_Progression={}", faster));
   return true;

@@ -11,6 +11,6 @@ class App;
 // Adds the `race` subcommand to the program's command line.
 void AddRaceCommand(CLI::App& app);
 
-// The --experiment settings that select a level list by its name (main, short, faster1 to
-// faster3); false for any other name.
-bool ListExperiments(const std::string& list, std::vector<std::string>& experiments);
+// Adds the --experiment settings that select a level list by its name (main, short, faster1 to
+// faster3); false, with `error` saying which names there are, for any other name.
+bool ListExperiments(const std::string& list, std::vector<std::string>& experiments, std::string& error);

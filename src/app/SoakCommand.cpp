@@ -51,7 +51,8 @@ std::string SoakRace(std::mt19937_64& random, std::string& description) {
   session.fresh = true;
   session.seed = random();
   std::string list = Pick(random, kLists);
-  ListExperiments(list, session.experiments);
+  std::string error;
+  ListExperiments(list, session.experiments, error);  // one of the list names above
   std::string flags;
   for (const char* flag : kFlags) {
     bool on = std::uniform_int_distribution<int>(0, 1)(random) == 1;
@@ -61,7 +62,6 @@ std::string SoakRace(std::mt19937_64& random, std::string& description) {
   std::string player = Pick(random, kPlayers);
   std::uint64_t levelDraw = random();
 
-  std::string error;
   auto game = GameSession::Open(session, error);
   if (!game) return error;
   std::size_t levels = Race::ReadLevelList(*game).levels.size();

@@ -72,8 +72,8 @@ bool ValidateList(const std::string& name, const ValidateOptions& options) {
   SessionOptions session;
   session.fresh = true;
   session.seed = 1;
-  ListExperiments(name, session.experiments);
   std::string error;
+  ListExperiments(name, session.experiments, error);  // checked by Run
   auto game = GameSession::Open(session, error);
   if (!game) Fail(error);
   Race::LevelList list = Race::ReadLevelList(*game);
@@ -138,7 +138,8 @@ void Run(const ValidateOptions& options) {
   bool allPass = true;
   for (const std::string& list : lists) {
     std::vector<std::string> ignored;
-    if (!ListExperiments(list, ignored)) Fail("--list is main, short, faster1, faster2 or faster3, not \"" + list + "\"");
+    std::string error;
+    if (!ListExperiments(list, ignored, error)) Fail(error);
     allPass = ValidateList(list, options) && allPass;
   }
   if (!allPass) Fail("some levels do not pass");

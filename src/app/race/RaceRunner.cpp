@@ -302,12 +302,7 @@ LevelList ReadLevelList(GameSession& session) {
   Platform::GameObject* object = prefab->Instantiate(&holder->transform());
   auto* builder = object ? object->GetComponent<LevelMakerManager>() : nullptr;
   if (builder) {
-    switch (Prefs::ABTest_Faster_Unlock_Progression()) {
-      case 1: list.levels = builder->fasterProgressionLevelDatas1; break;
-      case 2: list.levels = builder->fasterProgressionLevelDatas2; break;
-      case 3: list.levels = builder->fasterProgressionLevelDatas3; break;
-      default: list.levels = Prefs::ABTest_Short_Levels() ? builder->smallerLevelDatas : builder->levelsData;
-    }
+    list.levels = builder->ListOfExperiments();
     for (const Platform::Prefab* t : builder->segmentTemplates)
       if (t) list.templates.push_back(t->name());
   }

@@ -101,13 +101,7 @@ void LevelMakerManager::Reflect(Platform::FieldReader& f) {
 void LevelMakerManager::Awake() {
   instance = this;
   RegisterCall(std::string(kUpdateLevelTexts), [this] { UpdateLevelTexts(); });
-  if (Prefs::ABTest_Short_Levels()) levelsData = smallerLevelDatas;
-  switch (Prefs::ABTest_Faster_Unlock_Progression()) {
-    case 1: levelsData = fasterProgressionLevelDatas1; break;
-    case 2: levelsData = fasterProgressionLevelDatas2; break;
-    case 3: levelsData = fasterProgressionLevelDatas3; break;
-    default: break;
-  }
+  levelsData = ListOfExperiments();
   useAI = true;
   if (aIManager) aIManager->gameObject().SetActive(true);
   uIManager = UIManager::Instance;
@@ -116,6 +110,16 @@ void LevelMakerManager::Awake() {
 
 void LevelMakerManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+const std::vector<LevelData>& LevelMakerManager::ListOfExperiments() const {
+  // A faster progression wins over the shorter levels.
+  switch (Prefs::ABTest_Faster_Unlock_Progression()) {
+    case 1: return fasterProgressionLevelDatas1;
+    case 2: return fasterProgressionLevelDatas2;
+    case 3: return fasterProgressionLevelDatas3;
+    default: return Prefs::ABTest_Short_Levels() ? smallerLevelDatas : levelsData;
+  }
 }
 
 const Level& LevelMakerManager::GetCurrentLevel() const {

@@ -60,6 +60,8 @@ class LevelMakerManager : public Platform::Behaviour {
   void GenerateLevelSoBasedAtOnce();
   // The level record of the level built; an empty record when the list does not reach it.
   const Level& GetCurrentLevel() const;
+  // The list the stored experiments select (before Awake takes it into levelsData).
+  const std::vector<LevelData>& ListOfExperiments() const;
   // Re-dresses the racers (the shop calls it when it closes).
   void UpdateSuperHeroesSkin() { UpdateSkins(availableSuperHeroes); }
   void UpdateSkins(const std::vector<SuperHeroType>& forms);

@@ -30,6 +30,16 @@ struct RecordingVibration : Platform::Vibration {
   void Vibrate(int milliseconds) override { calls.push_back(milliseconds); }
 };
 
+// A bare player racer (no forms), registered as the player when it wakes.
+SuperHeroController* MakePlayer(Platform::Engine& engine) {
+  Platform::GameObject* g = engine.CreateObject("Player");
+  g->SetActive(false);
+  auto* player = g->AddComponent<SuperHeroController>();
+  player->isPlayer = true;
+  g->SetActive(true);
+  return player;
+}
+
 struct Obstacles : ::testing::Test {
   Obstacles() { RegisterGameComponents(); }
   Platform::Engine engine;
@@ -61,11 +71,7 @@ TEST_F(Obstacles, ABombGoesOffWhenThePlayerWouldReachItInTime) {
   for (const Case& c : cases) {
     Platform::Engine e;
     Platform::HeadlessDriver d{e};
-    Platform::GameObject* g = e.CreateObject("Player");
-    g->SetActive(false);
-    auto* player = g->AddComponent<SuperHeroController>();
-    player->isPlayer = true;
-    g->SetActive(true);
+    SuperHeroController* player = MakePlayer(e);
     player->speed = 40;
     Platform::GameObject* b = e.CreateObject("Bomb");
     b->transform().SetPosition({0, 0, c.ahead});
@@ -182,11 +188,7 @@ TEST_F(Obstacles, QuicksandIsPutBackOnlyByAFormThatCannotSink) {
   for (const Case& c : cases) {
     Platform::Engine e;
     Platform::HeadlessDriver d{e};
-    Platform::GameObject* g = e.CreateObject("Player");
-    g->SetActive(false);
-    auto* player = g->AddComponent<SuperHeroController>();
-    player->isPlayer = true;
-    g->SetActive(true);
+    SuperHeroController* player = MakePlayer(e);
     auto* sand = e.CreateObject("Sand")->AddComponent<QuickSandMovementHandler>();
     d.Step();
     sand->CallMovingDownward();
