@@ -135,10 +135,19 @@ void BatmanController::PlayerNearGround(BehaviorType category) {
 }
 
 void BatmanController::PlayerOnGround(BehaviorType category) {
+  bool wasGliding = mainController->canBatmanGlide;
   SuperHero::PlayerOnGround(category);
+  if (wasGliding) HintAfterGlide();
   if (animController) animController->SetBool(kIsGliding, false);
   if (batmanGlidingCollider && batmanGlidingCollider->activeSelf()) batmanGlidingCollider->SetActive(false);
   CloseCape();
+}
+
+// The player's hint is withheld while Batman glides. A glide often ends on the segment it
+// started over (a roof with HVAC units, a ladder), where no change of segment asks again:
+// ask at the landing, or a form that stands still there would be left without a hint.
+void BatmanController::HintAfterGlide() {
+  if (IsPlayer()) mainController->RecommendBestSuperHero();
 }
 
 // --- movement ---------------------------------------------------------------------------
@@ -168,6 +177,7 @@ void BatmanController::Glide(const PlatformData& current) {
     c.isGrounded = true;
     c.ladderInFront = false;
     if (anim) anim->SetBool(kInFront, forwardcheck);
+    HintAfterGlide();
     return;
   }
 

@@ -86,6 +86,7 @@ class BatmanController : public SuperHero {
   void CloseCape();
   void SetCape(bool flying, bool running, float weight);
   void StartGliding();
+  void HintAfterGlide();
   void Glide(const PlatformData& current);
   void Trigger(std::string_view name);
   void SetGravity(bool on);

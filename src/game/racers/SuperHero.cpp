@@ -311,8 +311,9 @@ void SuperHero::HandleTriggerEnter(Platform::Collider& other) {
     if (animController && animController->GetBool(kIsClimbingDone)) return;
     if (auto* ladder = object.GetComponent<PlayerOnLaddersMove>()) LadderMovement(*ladder);
   } else if (IsTag(object, kWallClimbTag)) {
-    if (transform().position().y < object.transform().position().y + other.bounds().extents.y)
-      if (auto* wall = object.GetComponent<CameraFollower>()) ResetPositionAtWall(*wall);
+    // Only a racer against the wall's face is put back, not one over the roof.
+    auto* wall = object.GetComponent<CameraFollower>();
+    if (wall && transform().position().y < WallTop(*wall, other)) ResetPositionAtWall(*wall);
   } else if (IsTag(object, kHeroFailedTag)) {
     HeroFailed(object);
   } else if (IsTag(object, kSandTag)) {
@@ -342,8 +343,8 @@ void SuperHero::HandleTriggerExit(Platform::Collider& other) {
     c.isClimb = false;
     if (c.isPlayer && c.currentSpeed != 0 && c.soundDirector && c.soundDirector->superHeroRunningAudioSource)
       c.soundDirector->superHeroRunningAudioSource->Play();
-    if (transform().position().y + 2 < object.transform().position().y + other.bounds().extents.y)
-      if (auto* wall = object.GetComponent<CameraFollower>()) ResetPositionAtWall(*wall);
+    auto* wall = object.GetComponent<CameraFollower>();
+    if (wall && transform().position().y + kFallenBelowTop < WallTop(*wall, other)) ResetPositionAtWall(*wall);
   } else if (IsTag(object, kDeathAvoidTag)) {
     if (c.isPlayer && object.GetComponent<PlatformDetection>() && uIManager && uIManager->gameplayPanelHelper)
       uIManager->gameplayPanelHelper->canChangeSuperHero = true;
@@ -379,6 +380,15 @@ void SuperHero::HeroFailed(Platform::GameObject& hazard) {
 Platform::Routine SuperHero::DelayFailed() {
   co_await Platform::WaitForSeconds(kFailDelay);
   if (mainController) mainController->CallLevelFail();
+}
+
+// The trigger of a wall reaches above its top to hold the step over it; what counts is the
+// wall's own top. Measured from the trigger's, a racer gliding or running onto the roof
+// through that upper part counted as against the wall (or fallen off it) and was sent back
+// in front of it, in mid-air, into the trigger again, for ever.
+float SuperHero::WallTop(const CameraFollower& wall, const Platform::Collider& trigger) {
+  if (wall.humanClimbHeight) return wall.humanClimbHeight->position().y;
+  return trigger.transform().position().y + trigger.bounds().extents.y;
 }
 
 void SuperHero::ResetPositionAtWall(const CameraFollower& wall) {

@@ -64,6 +64,7 @@ class SuperHero : public Platform::Behaviour {
   static constexpr float kEnemyDecisionTimer = 3;
   static constexpr float kDeathAvoidDecisionTimer = -5;
   static constexpr float kFailDelay = 0.75f;
+  static constexpr float kFallenBelowTop = 2;  // leaving a wall this far below its top is a fall
 
   Platform::Ref<SuperHeroController> mainController;
   Platform::Ref<Platform::Animator> animController;
@@ -146,6 +147,7 @@ class SuperHero : public Platform::Behaviour {
  private:
   void DetectBelow();
   void DecideSegment(const PlatformData& candidate, bool fromBelow);
+  static float WallTop(const CameraFollower& wall, const Platform::Collider& trigger);
   void ResetPositionAtWall(const CameraFollower& wall);
   void ChangePlayerForcefully(PlatformType type);
   bool CallSand(Platform::GameObject& object);

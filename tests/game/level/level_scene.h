@@ -2,6 +2,7 @@
 // of its own, a course parent, and a build from the given level list and segment templates.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "game/data/LevelData.h"
@@ -28,12 +29,19 @@ struct LevelScene {
     scene.builder->GenerateLevelSoBasedAtOnce();
     // In the game the builder runs before the racers' first frame, where they read the
     // offered forms; here the racers came first.
-    scene.player->availableSuperHeroes = scene.builder->availableSuperHeroes;
-    for (auto* r : scene.rivals) r->availableSuperHeroes = scene.builder->availableSuperHeroes;
+    for (auto* r : scene.rivals) TakeOfferedForms(*r);
+    TakeOfferedForms(*scene.player);
   }
 
   Tests::RaceScene scene;
   LevelHelper* course = nullptr;
+
+ private:
+  void TakeOfferedForms(TX::Structure::SuperHeroController& racer) const {
+    const auto& forms = scene.builder->availableSuperHeroes;
+    racer.availableSuperHeroes = forms;
+    racer._isBatmanAvailable = std::find(forms.begin(), forms.end(), SuperHeroType::Batman) != forms.end();
+  }
 };
 
 inline LevelData MakeLevel(std::vector<SuperHeroType> forms, std::vector<PlatformType> platforms) {

@@ -1,0 +1,130 @@
+// Batman taken at the top of a tall wall, on the shipped buildings. Flying up the wall face as
+// Ironman and switching to Batman just above the roof's edge, the racer glides onto the roof
+// and runs on; just below it, it glides down to the foot of the wall. It never hangs at the
+// edge: the wall's climb trigger, which reaches above the roof to hold a climber's step over
+// the top, must not send a racer over the roof back in front of the wall.
+#include <gtest/gtest.h>
+
+#include "game/level/course_content.h"
+#include "game/level/level_scene.h"
+#include "game/presentation/CameraFollower.h"
+#include "game/racers/PlayerOnLaddersMove.h"
+
+namespace {
+
+using namespace CourseTests;
+using TX::Structure::SuperHeroController;
+using S = SuperHeroType;
+
+struct BatmanRoofEdge : ShippedCourse {};
+
+struct Built {
+  float face = 0;  // Z of the wall face
+  float top = 0;   // Y of the roof
+  float end = 0;   // Z of the building's end
+};
+
+// road, `building`, road, finish line; the offered `forms`.
+Built BuildAround(LevelScene& level, PlatformType building, std::vector<S> forms) {
+  LevelData course = MakeLevel(std::move(forms), {PlatformType::LongRoad, building, PlatformType::LongRoad,
+                                                  PlatformType::FinishPoint});
+  std::vector<const Platform::Prefab*> templates;
+  for (PlatformType t : {PlatformType::LongRoad, building, PlatformType::FinishPoint})
+    templates.push_back(ShippedCourse::library().GetPrefab(EnumName(t)));
+  level.Build({course, course}, templates);
+  Platform::GameObject& segment = *level.course->gameObject().children()[1];
+  Built b;
+  // The top of the wall or of the ladder.
+  Platform::Transform* top = nullptr;
+  if (auto* wall = segment.GetComponentInChildren<CameraFollower>()) top = wall->humanClimbHeight.Get();
+  if (auto* ladder = segment.GetComponentInChildren<TX::Structure::PlayerOnLaddersMove>())
+    top = ladder->humanClimbHeight.Get();
+  EXPECT_TRUE(top);
+  if (top) {
+    b.face = top->position().z;
+    b.top = top->position().y;
+  }
+  if (Platform::Transform* end = segment.transform().Find("End")) b.end = end->position().z;
+  EXPECT_GT(b.end, b.face);
+  return b;
+}
+
+struct EdgeCase {
+  PlatformType building;
+  bool player;       // else the first computer racer
+  float takenAbove;  // Batman is taken this far above the roof, still in front of the wall
+  bool ontoTheRoof;  // else down to the foot of the wall
+};
+
+class BatmanAtTheRoofEdge : public BatmanRoofEdge, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(BatmanAtTheRoofEdge, GlidesOntoTheRoofOrDownToTheFootAndNeverHangsAtTheEdge) {
+  ASSERT_EQ(loadErrors, "");
+  const EdgeCase& c = GetParam();
+  LevelScene level(true);
+  Built b = BuildAround(level, c.building, {S::Boy, S::Batman, S::Ironman});
+  level.scene.StartRace();
+  SuperHeroController& r = c.player ? *level.scene.player : *level.scene.rivals[0];
+  r.aiChangeCallDelay = 1e6f;  // a computer racer keeps the forms the test gives it
+  auto y = [&] { return r.transform().position().y; };
+  auto z = [&] { return r.transform().position().z; };
+
+  r.ChangeSuperHero(S::Ironman);
+  ASSERT_TRUE(level.scene.RunUntil([&] { return y() > b.top + c.takenAbove; }, 20)) << "Ironman flies up the wall";
+  ASSERT_LT(z(), b.face) << "still in front of the wall";
+  r.ChangeSuperHero(S::Batman);
+  ASSERT_TRUE(r.canBatmanGlide || !r.isGrounded) << "taken in mid-air";
+
+  if (!c.ontoTheRoof) {
+    EXPECT_TRUE(level.scene.RunUntil([&] { return r.isGrounded && y() < 0.5f; }, 8)) << "glides down";
+    level.scene.driver.RunSeconds(2);
+    EXPECT_LT(z(), b.face) << "and waits at the foot of the wall it cannot pass";
+    return;
+  }
+  EXPECT_TRUE(level.scene.RunUntil([&] { return r.isGrounded && !r.canBatmanGlide && z() > b.face; }, 15))
+      << "lands on the roof; hangs at z " << z() << ", y " << y();
+  EXPECT_NEAR(y(), b.top, 0.6f);
+  EXPECT_TRUE(level.scene.RunUntil([&] { return z() > b.end && y() < 1; }, 20))
+      << "runs over the roof and down to the road; at z " << z() << ", y " << y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buildings, BatmanAtTheRoofEdge,
+    testing::Values(EdgeCase{PlatformType::E_T_Building_Set_C, true, 0.5f, true},
+                    EdgeCase{PlatformType::E_T_Building_Set_C, false, 0.5f, true},
+                    EdgeCase{PlatformType::E_T_Building_Set_C, true, -4.0f, false}),
+    [](const auto& info) {
+      const EdgeCase& c = info.param;
+      return std::string(EnumName(c.building)) + (c.player ? "_Player" : "_Rival") +
+             (c.ontoTheRoof ? "_OntoTheRoof" : "_DownToTheFoot");
+    });
+
+// The hint is withheld while Batman glides. Gliding onto a roof of HVAC units, the racer
+// lands on the segment it was already on when the glide began; at the landing the hand
+// must point at the form that smashes them, or a player following the hint waits for ever.
+TEST_F(BatmanRoofEdge, LandingOnRooftopUnitsFromAGlideShowsTheHint) {
+  ASSERT_EQ(loadErrors, "");
+  LevelScene level(false);
+  Built b = BuildAround(level, PlatformType::L_Building_Set_D_1_HVAC, {S::Boy, S::Batman, S::Hulk, S::Ironman});
+  level.scene.StartRace();
+  SuperHeroController& p = *level.scene.player;
+  p.transform().SetPosition({0, b.top + 12, b.face - 18.5f});  // high up, before the building
+  p.ChangeSuperHero(S::Batman);
+  ASSERT_TRUE(level.scene.RunUntil([&] { return p.canBatmanGlide; }, 1)) << "glides";
+  bool unitsWhileGliding = false;
+  ASSERT_TRUE(level.scene.RunUntil(
+      [&] {
+        bool onUnits = p.currentPlatform.platformType == PlatformType::L_Building_Set_D_1_HVAC;
+        unitsWhileGliding = unitsWhileGliding || (onUnits && p.canBatmanGlide);
+        return onUnits && !p.canBatmanGlide && p.isGrounded;
+      },
+      8))
+      << "lands among the units";
+  ASSERT_TRUE(unitsWhileGliding) << "the units' segment began during the glide";
+  EXPECT_FLOAT_EQ(p.targetSpeed, 0) << "Batman cannot smash the units";
+  const auto& buttons = level.scene.hud->selectionButtons;
+  auto handOnHulk = [&] { return buttons.size() > 2 && buttons[2].tutorialHand->activeSelf(); };
+  EXPECT_TRUE(level.scene.RunUntil(handOnHulk, 3)) << "the hand points at Hulk";
+}
+
+}  // namespace
