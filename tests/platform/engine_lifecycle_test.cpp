@@ -67,6 +67,36 @@ TEST_F(EngineTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_TRUE(child->activeSelf());
 }
 
+// Wakes on a parent and looks at (or switches off) its child, as a segment root does with the
+// pieces under it.
+class ChildWatcher : public Behaviour {
+ public:
+  bool switchChildOff = false;
+  bool childSeenActive = false;
+  void Awake() override {
+    GameObject* child = gameObject().children().front().get();
+    childSeenActive = child->activeInHierarchy() && child->GetComponent<Probe>()->isActiveAndEnabled();
+    if (switchChildOff) child->SetActive(false);
+  }
+};
+
+TEST_F(EngineTest, AParentWakingOnActivationSeesItsChildrenActiveAlready) {
+  for (bool switchOff : {false, true}) {
+    SCOPED_TRACE(switchOff ? "the parent switches the child off" : "the child stays on");
+    log.clear();
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* watcher = parent->AddComponent<ChildWatcher>();
+    watcher->switchChildOff = switchOff;
+    GameObject::Create("child", &parent->transform())->AddComponent<Probe>(&log);
+    parent->SetActive(true);
+    EXPECT_TRUE(watcher->childSeenActive);
+    std::vector<std::string> childCalls;
+    if (!switchOff) childCalls = {"Awake", "OnEnable"};
+    EXPECT_EQ(log, childCalls) << "a child switched off before its turn never wakes";
+  }
+}
+
 TEST_F(EngineTest, DestroyTakesEffectAtEndOfFrameAndRefReadsEmpty) {
   struct Destroyer : Behaviour {
     Ref<GameObject> target;

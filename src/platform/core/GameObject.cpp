@@ -32,22 +32,33 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::PropagateActive(bool nowActive) {
-  if (activeInHierarchy_ == nowActive) return;
-  activeInHierarchy_ = nowActive;
-  // Indexes, not iterators: callbacks may add components or children.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (nowActive) {
-      engine_.OnActivated(c);
-    } else {
-      engine_.OnDeactivated(c);
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_.StopRoutines(*b);
+  // The whole subtree changes state first, so an Awake or OnEnable on a parent already sees its
+  // children active (a segment starting a sound on a child); the calls follow in tree order.
+  std::vector<Ref<GameObject>> changed;
+  MarkActive(nowActive, changed);
+  for (Ref<GameObject>& ref : changed) {
+    GameObject* g = ref.Get();
+    // An earlier call may have switched it back, or removed it.
+    if (!g || g->activeInHierarchy_ != nowActive) continue;
+    // Indexes, not iterators: callbacks may add components or children.
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+      Component& c = *g->components_[i];
+      if (nowActive) {
+        engine_.OnActivated(c);
+      } else {
+        engine_.OnDeactivated(c);
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) engine_.StopRoutines(*b);
+      }
     }
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) {
-    GameObject& child = *children_[i];
-    if (child.activeSelf_) child.PropagateActive(nowActive);
-  }
+}
+
+void GameObject::MarkActive(bool nowActive, std::vector<Ref<GameObject>>& changed) {
+  if (activeInHierarchy_ == nowActive) return;
+  activeInHierarchy_ = nowActive;
+  changed.emplace_back(this);
+  for (auto& child : children_)
+    if (child->activeSelf_) child->MarkActive(nowActive, changed);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

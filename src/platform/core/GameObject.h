@@ -107,6 +107,7 @@ class GameObject final : public Object {
   }
   // Delivers activation changes down the hierarchy (OnEnable/OnDisable, routines stop).
   void PropagateActive(bool nowActive);
+  void MarkActive(bool nowActive, std::vector<Ref<GameObject>>& changed);
 
   Engine& engine_;
   std::string name_;

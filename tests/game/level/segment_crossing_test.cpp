@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "game/data/Prefs.h"
 #include "game/level/course_content.h"
@@ -104,18 +105,24 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
 }
 
 // A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
-// puts the sand back under it, or goes down with the sand and fails.
+// puts the sand back under it, or goes down with the sand and fails: a slow wader before the sand
+// is deep, a faster one off the sand's far edge, where it sank too deep to step onto the bank.
 TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
   ASSERT_EQ(loadErrors, "");
   struct Case {
-    SuperHeroType late;  // the form taken once sunk; Boy: none
+    SuperHeroType wader;  // the form that walks into the sand
+    SuperHeroType late;   // the form taken once sunk; the wader's own: none
     bool crosses;
-  } cases[] = {{SuperHeroType::Tornadoman, true}, {SuperHeroType::Ironman, true}, {SuperHeroType::Boy, false}};
+  } cases[] = {{SuperHeroType::Boy, SuperHeroType::Tornadoman, true},
+               {SuperHeroType::Boy, SuperHeroType::Ironman, true},
+               {SuperHeroType::Boy, SuperHeroType::Boy, false},
+               {SuperHeroType::Antman, SuperHeroType::Antman, false},
+               {SuperHeroType::Flash, SuperHeroType::Flash, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(EnumName(c.late));
+    SCOPED_TRACE(std::string(EnumName(c.wader)) + " then " + std::string(EnumName(c.late)));
     LevelScene level(false, 7);
     AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
-    LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Tornadoman, SuperHeroType::Ironman},
+    LevelData course = MakeLevel({SuperHeroType::Boy, c.wader, SuperHeroType::Tornadoman, SuperHeroType::Ironman},
                                  {PlatformType::LongRoad, PlatformType::QuickSand, PlatformType::LongRoad,
                                   PlatformType::FinishPoint});
     std::vector<const Platform::Prefab*> templates;
@@ -125,8 +132,9 @@ TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
     float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
     level.scene.StartRace();
     auto* player = level.scene.player;
+    if (c.wader != SuperHeroType::Boy) player->ChangeSuperHero(c.wader);
     ASSERT_TRUE(level.scene.RunUntil([&] { return player->transform().position().y < -3; }, kLimit)) << "sinks";
-    if (c.late != SuperHeroType::Boy) player->ChangeSuperHero(c.late);
+    if (c.late != c.wader) player->ChangeSuperHero(c.late);
     bool failed = false;
     bool ended = level.scene.RunUntil(
         [&] {
@@ -134,7 +142,8 @@ TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
           return failed || player->transform().position().z >= farRoad;
         },
         kLimit);
-    EXPECT_TRUE(ended) << "neither across nor failed; at y " << player->transform().position().y;
+    EXPECT_TRUE(ended) << "neither across nor failed; at y " << player->transform().position().y << ", z "
+                       << player->transform().position().z;
     EXPECT_EQ(failed, !c.crosses);
   }
 }

@@ -98,6 +98,7 @@ TEST_F(HapticsAndSound, TheTrainLoopStartsAtOnceAndFollowsTheSoundSetting) {
   train->SetActive(false);
   auto* source = scene.engine.CreateObject("Sound", &train->transform())->AddComponent<Platform::AudioSource>();
   source->SetVolume(0.6f);
+  source->SetPlayOnAwake(false);  // as the train segment authors it: the handler starts it
   source->SetClip(std::make_shared<Platform::AudioClip>("TrainLoop", 4.0f));
   auto* handler = train->AddComponent<TrainSoundHandler>();
   train->SetActive(true);
