@@ -103,6 +103,23 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
   }
 }
 
+// Over a pit a form either crosses or has speed 0 there and stops at the edge: the speed table
+// never sends a racer, computer or player, into a pit it cannot cross.
+TEST_F(SegmentCrossing, EveryFormThatMovesOverAPitGetsAcross) {
+  ASSERT_EQ(loadErrors, "");
+  for (const Family& family : families) {
+    if (family.name != "Falls" && family.name != "Craters") continue;
+    for (PlatformType kind : family.kinds) {
+      for (SuperHeroType form : EnumTraits<SuperHeroType>::values) {
+        if (Speed(form, kind) <= 0) continue;
+        SCOPED_TRACE(std::string(EnumName(kind)) + " " + std::string(EnumName(form)));
+        Crossing c = Cross(kind, form, {form}, false, kLimit);
+        EXPECT_TRUE(c.crossed) << (c.failed ? "failed" : "did not get across");
+      }
+    }
+  }
+}
+
 // A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
 // puts the sand back under it, or goes down with the sand and fails.
 TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
