@@ -120,6 +120,37 @@ TEST_F(SegmentCrossing, EveryFormThatMovesOverAPitGetsAcross) {
   }
 }
 
+// A runner taken in the air over the road before a pit (a flyer coming down from a roof, say)
+// stops short of the edge and lands there, however high it was taken, instead of stopping in
+// the air over the pit and falling in.
+TEST_F(SegmentCrossing, ARunnerTakenInTheAirBeforeAPitStopsShortOfTheEdge) {
+  ASSERT_EQ(loadErrors, "");
+  for (PlatformType kind : {PlatformType::FaultyRoad, PlatformType::DestroyedShipCrater, PlatformType::BombCrater}) {
+    for (float height : {4.0f, 8.0f, 14.0f}) {
+      SCOPED_TRACE(std::string(EnumName(kind)) + " from " + std::to_string(height));
+      LevelScene level(false, 7);
+      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Flash},
+                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
+      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
+                                     library().GetPrefab("FinishPoint")});
+      Platform::Transform& pit = level.course->gameObject().children()[1]->transform();
+      auto* fall = pit.Find("Fall");
+      ASSERT_NE(fall, nullptr);
+      float edge = fall->GetComponent<Platform::Collider>()->bounds().min().z;
+      level.scene.StartRace();
+      auto* player = level.scene.player;
+      player->ChangeSuperHero(SuperHeroType::Flash);
+      Platform::Transform& racer = player->transform();
+      ASSERT_TRUE(level.scene.RunUntil([&] { return racer.position().z >= pit.position().z - 25; }, kLimit));
+      racer.SetPosition(racer.position() + Platform::Vector3{0, height, 0});
+      level.scene.RunUntil([] { return false; }, 4);
+      EXPECT_NE(level.scene.level->currentLevelState, LevelState::Failed);
+      EXPECT_LT(racer.position().z, edge);
+      EXPECT_NEAR(racer.position().y, 0, 0.1) << "landed";
+    }
+  }
+}
+
 // A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
 // puts the sand back under it, or goes down with the sand and fails.
 TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
