@@ -151,6 +151,38 @@ TEST_F(SegmentCrossing, ARunnerTakenInTheAirBeforeAPitStopsShortOfTheEdge) {
   }
 }
 
+// Computer racers come to a pit in whatever form they last chose: one that cannot cross waits at
+// the edge for its next decision instead of walking in, and every one gets across.
+TEST_F(SegmentCrossing, ComputerRacersWaitAtAPitAndCrossIt) {
+  ASSERT_EQ(loadErrors, "");
+  for (PlatformType kind : {PlatformType::FaultyRoad, PlatformType::BrokenBridgeCrater, PlatformType::DestroyedShipCrater}) {
+    for (SuperHeroType arriving : {SuperHeroType::Batman, SuperHeroType::Boy}) {
+      SCOPED_TRACE(std::string(EnumName(kind)) + " as " + std::string(EnumName(arriving)));
+      LevelScene level(true, 7);
+      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Batman, SuperHeroType::GreenLantern},
+                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
+      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
+                                     library().GetPrefab("FinishPoint")});
+      float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
+      level.scene.StartRace();
+      for (auto* r : level.scene.rivals) r->ChangeSuperHero(arriving);
+      float lowest = 0;
+      bool across = level.scene.RunUntil(
+          [&] {
+            bool all = true;
+            for (auto* r : level.scene.rivals) {
+              lowest = std::min(lowest, r->transform().position().y);
+              all = all && r->transform().position().z >= farRoad;
+            }
+            return all;
+          },
+          kLimit);
+      EXPECT_TRUE(across);
+      EXPECT_GT(lowest, -1) << "none went into the pit";
+    }
+  }
+}
+
 // A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
 // puts the sand back under it, or goes down with the sand and fails.
 TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
