@@ -4,8 +4,8 @@
 //   LowGround roads, ramps, slopes and flat ground at street level: the flying forms come down
 //             to a low hold over it, and stay high over everything else they fly over
 //   Ground    roofs, pit floors and the tops of obstacles a racer stands on
-//             Both ground layers carry the segment's PlatformDetection marker on its floor
-//             collider, which the ray down reads; racers cast down against GroundMask.
+//             (on both ground layers a segment's floor collider carries its PlatformDetection
+//             marker, which the ray down reads; racers cast down against GroundMask)
 //   Platform  detection volumes (triggers) at the front of a segment's challenge, with the
 //             marker and stopping point the sphere cast ahead reads
 //   Racer     racers' bodies; racers never collide with each other
