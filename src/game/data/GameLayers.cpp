@@ -5,6 +5,7 @@
 namespace GameLayers {
 
 void Register() {
+  Platform::Layers::SetName(LowGround, "LowGround");
   Platform::Layers::SetName(Ground, "Ground");
   Platform::Layers::SetName(Platform, "Platform");
   Platform::Layers::SetName(Racer, "Racer");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/GameLayers.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/SuperHeroController.h"
 #include "platform/core/Time.h"
@@ -45,7 +46,7 @@ std::pair<float, float> IronmanController::FlightFactors(float h, float g, int g
     return {f, 2 - 2 * f};
   }
   if (g < 0) return {1, kNoGroundRate};
-  float limit = groundLayer == kLowGroundLayer ? kLowGroundHold : kDownCast;
+  float limit = groundLayer == GameLayers::LowGround ? kLowGroundHold : kDownCast;
   if (g < kRiseBelow) return {1, 0.5f * std::min(1.0f, 10 * step)};
   if (g > kRiseBelow && g < limit) return {1, 0};
   return {1, -std::min(1.0f, 30 * step)};

@@ -27,9 +27,8 @@ class IronmanController : public SuperHero {
   static constexpr float kFarDownAhead = 8, kNearDownAhead = 4;
   static constexpr float kSlowFrom = 7, kSlowSpan = 13;  // full speed 20 units from an obstacle
   static constexpr float kRiseBelow = 5;                  // rise when the ground is closer
-  static constexpr float kLowGroundHold = 6.5f;           // hold up to this over low ground (layer 7)
+  static constexpr float kLowGroundHold = 6.5f;           // hold up to this over low ground
   static constexpr float kNoGroundRate = -1.3f;
-  static constexpr int kLowGroundLayer = 7;
   static constexpr std::string_view kLookingUpState = "IronMan Flying Looking up";
   static constexpr std::string_view kIsFlyingUpward = "isFlyingUpward";
 

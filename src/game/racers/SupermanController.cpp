@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/GameLayers.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/FormContacts.h"
 #include "game/racers/IronmanController.h"
@@ -91,7 +92,7 @@ std::pair<float, float> SupermanController::FlightFactors(float h, bool obstacle
   if (h >= 0) return {std::clamp((h - kSlowFrom) / kSlowSpan, 0.0f, 1.0f), kClimbRate};
   if (obstacleStillAhead) return {1, 0};
   if (g < 0) return {1, kNoGroundRate};
-  float limit = groundLayer == IronmanController::kLowGroundLayer ? kLowGroundHold : kDownCast;
+  float limit = groundLayer == GameLayers::LowGround ? kLowGroundHold : kDownCast;
   if (g < kRiseBelow) return {1, 0.5f * std::min(1.0f, 10 * step)};
   if (g < limit) return {1, 0};
   return {1, -std::min(1.0f, 30 * step)};

@@ -25,7 +25,7 @@ class SupermanController : public SuperHero {
   static constexpr float kSlowFrom = 7, kSlowSpan = 18;
   static constexpr float kClimbRate = 1.75f;
   static constexpr float kRiseBelow = 6;
-  static constexpr float kLowGroundHold = 8.5f;  // over low ground (layer 7)
+  static constexpr float kLowGroundHold = 8.5f;  // over low ground
   static constexpr float kNoGroundRate = -1.1f;
   static constexpr float kTurnMoveMin = 0.15f;   // moves shorter than this do not turn the rig
   static constexpr float kTurnRate = 1.5f;

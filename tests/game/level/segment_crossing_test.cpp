@@ -104,6 +104,86 @@ TEST_F(SegmentCrossing, TheBestFormCrossesEveryKindAndBoyDoesNotKeepUp) {
   }
 }
 
+// Over a pit a form either crosses or has speed 0 there and stops at the edge: the speed table
+// never sends a racer, computer or player, into a pit it cannot cross.
+TEST_F(SegmentCrossing, EveryFormThatMovesOverAPitGetsAcross) {
+  ASSERT_EQ(loadErrors, "");
+  for (const Family& family : families) {
+    if (family.name != "Falls" && family.name != "Craters") continue;
+    for (PlatformType kind : family.kinds) {
+      for (SuperHeroType form : EnumTraits<SuperHeroType>::values) {
+        if (Speed(form, kind) <= 0) continue;
+        SCOPED_TRACE(std::string(EnumName(kind)) + " " + std::string(EnumName(form)));
+        Crossing c = Cross(kind, form, {form}, false, kLimit);
+        EXPECT_TRUE(c.crossed) << (c.failed ? "failed" : "did not get across");
+      }
+    }
+  }
+}
+
+// A runner taken in the air over the road before a pit (a flyer coming down from a roof, say)
+// stops short of the edge and lands there, however high it was taken, instead of stopping in
+// the air over the pit and falling in.
+TEST_F(SegmentCrossing, ARunnerTakenInTheAirBeforeAPitStopsShortOfTheEdge) {
+  ASSERT_EQ(loadErrors, "");
+  for (PlatformType kind : {PlatformType::FaultyRoad, PlatformType::DestroyedShipCrater, PlatformType::BombCrater}) {
+    for (float height : {4.0f, 8.0f, 14.0f}) {
+      SCOPED_TRACE(std::string(EnumName(kind)) + " from " + std::to_string(height));
+      LevelScene level(false, 7);
+      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Flash},
+                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
+      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
+                                     library().GetPrefab("FinishPoint")});
+      Platform::Transform& pit = level.course->gameObject().children()[1]->transform();
+      auto* fall = pit.Find("Fall");
+      ASSERT_NE(fall, nullptr);
+      float edge = fall->GetComponent<Platform::Collider>()->bounds().min().z;
+      level.scene.StartRace();
+      auto* player = level.scene.player;
+      player->ChangeSuperHero(SuperHeroType::Flash);
+      Platform::Transform& racer = player->transform();
+      ASSERT_TRUE(level.scene.RunUntil([&] { return racer.position().z >= pit.position().z - 25; }, kLimit));
+      racer.SetPosition(racer.position() + Platform::Vector3{0, height, 0});
+      level.scene.RunUntil([] { return false; }, 4);
+      EXPECT_NE(level.scene.level->currentLevelState, LevelState::Failed);
+      EXPECT_LT(racer.position().z, edge);
+      EXPECT_NEAR(racer.position().y, 0, 0.1) << "landed";
+    }
+  }
+}
+
+// Computer racers come to a pit in whatever form they last chose: one that cannot cross waits at
+// the edge for its next decision instead of walking in, and every one gets across.
+TEST_F(SegmentCrossing, ComputerRacersWaitAtAPitAndCrossIt) {
+  ASSERT_EQ(loadErrors, "");
+  for (PlatformType kind : {PlatformType::FaultyRoad, PlatformType::BrokenBridgeCrater, PlatformType::DestroyedShipCrater}) {
+    for (SuperHeroType arriving : {SuperHeroType::Batman, SuperHeroType::Boy}) {
+      SCOPED_TRACE(std::string(EnumName(kind)) + " as " + std::string(EnumName(arriving)));
+      LevelScene level(true, 7);
+      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Batman, SuperHeroType::GreenLantern},
+                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
+      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
+                                     library().GetPrefab("FinishPoint")});
+      float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
+      level.scene.StartRace();
+      for (auto* r : level.scene.rivals) r->ChangeSuperHero(arriving);
+      float lowest = 0;
+      bool across = level.scene.RunUntil(
+          [&] {
+            bool all = true;
+            for (auto* r : level.scene.rivals) {
+              lowest = std::min(lowest, r->transform().position().y);
+              all = all && r->transform().position().z >= farRoad;
+            }
+            return all;
+          },
+          kLimit);
+      EXPECT_TRUE(across);
+      EXPECT_GT(lowest, -1) << "none went into the pit";
+    }
+  }
+}
+
 // A racer that sinks with the quicksand either gets out by taking a form that cannot sink, which
 // puts the sand back under it, or goes down with the sand and fails: a slow wader before the sand
 // is deep, a faster one off the sand's far edge, where it sank too deep to step onto the bank.

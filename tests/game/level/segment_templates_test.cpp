@@ -102,7 +102,7 @@ TEST_F(SegmentTemplates, JointsRunAlongZFromTheOriginAndStartAndFinishPointsSitW
 // Every marker sits on a collider of the layer that is cast against for it; the kind's own
 // markers carry its family's category; composite kinds add only their base building's markers.
 TEST_F(SegmentTemplates, MarkersSitOnTheRightCollidersWithTheFamilysCategory) {
-  const int ground = GameLayers::Ground, platform = GameLayers::Platform;
+  const int platform = GameLayers::Platform;
   for (PlatformType kind : Kinds()) {
     SCOPED_TRACE(EnumName(kind));
     const Family& family = FamilyOf(kind);
@@ -125,7 +125,7 @@ TEST_F(SegmentTemplates, MarkersSitOnTheRightCollidersWithTheFamilysCategory) {
         EXPECT_TRUE(IsClimbFamily(base) && !IsClimbFamily(family)) << EnumName(type);
         EXPECT_EQ(marker->platformCategory, base.category);
       }
-      if (object.layer() == ground) {
+      if (GameLayers::GroundMask & GameLayers::Mask(object.layer())) {
         EXPECT_FALSE(collider->isTrigger()) << "floors are stood on";
         ownFloor = ownFloor || type == kind;
       } else if (object.layer() == platform) {
@@ -178,7 +178,7 @@ TEST_F(SegmentTemplates, HintCanvasIsOffAndNamesTheFamilysBestFormFirst) {
 // the stop, still sees it where it stops (0.6 short, 1.5 on a wall), and stands there on a
 // floor of the detector's kind, so it stops even when the cast ahead misses.
 TEST_F(SegmentTemplates, RacersSeeEveryStoppingPointInTimeInEveryLane) {
-  const std::uint32_t front = GameLayers::Mask(GameLayers::Platform), below = GameLayers::Mask(GameLayers::Ground);
+  const std::uint32_t front = GameLayers::Mask(GameLayers::Platform), below = GameLayers::GroundMask;
   constexpr float radius = 0.3f;
   for (PlatformType kind : Kinds()) {
     SCOPED_TRACE(EnumName(kind));
@@ -212,7 +212,7 @@ TEST_F(SegmentTemplates, RacersSeeEveryStoppingPointInTimeInEveryLane) {
 // Looking straight down anywhere on the course finds a surface with a marker: a floor, a roof,
 // the water's bed or the bottom of a pit, so the ray down always knows the segment.
 TEST_F(SegmentTemplates, EveryPointOfEveryLaneHasAMarkedSurfaceBelow) {
-  const std::uint32_t below = GameLayers::Mask(GameLayers::Ground);
+  const std::uint32_t below = GameLayers::GroundMask;
   for (PlatformType kind : Kinds()) {
     SCOPED_TRACE(EnumName(kind));
     Platform::GameObject* segment = Build(kind);
@@ -223,6 +223,35 @@ TEST_F(SegmentTemplates, EveryPointOfEveryLaneHasAMarkedSurfaceBelow) {
         Platform::RaycastHit hit;
         ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), hit, 80, below)) << x << ", " << z;
         EXPECT_NE(hit.collider->GetComponent<PlatformDetection>(), nullptr) << hit.collider->name() << " at " << z;
+      }
+    }
+    Remove(segment);
+  }
+}
+
+// The flyers hold low over low ground and high over the rest: whatever a racer stands on at
+// street level (roads, ramps, steps, sand, planks) is low ground, and flat roofs and the tops
+// of obstacles well above the street are not, so a flyer comes down after a building and
+// stays over the things it flies over.
+TEST_F(SegmentTemplates, StreetLevelIsLowGroundAndRoofsAreNot) {
+  constexpr float kLevel = 0.6f, kRoof = 5;
+  for (PlatformType kind : Kinds()) {
+    SCOPED_TRACE(EnumName(kind));
+    Platform::GameObject* segment = Build(kind);
+    ASSERT_NE(segment, nullptr);
+    auto* helper = segment->GetComponent<LevelMakerHelper>();
+    float end = helper->endPoint->position().y, length = helper->endPoint->position().z;
+    float streetLow = std::min(0.0f, end) - kLevel, streetHigh = std::max(0.0f, end) + kLevel;
+    for (float x : kLanes) {
+      for (float z = 0.25f; z < length; z += 0.5f) {
+        Platform::RaycastHit hit;
+        ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), hit, 80, GameLayers::GroundMask));
+        int layer = hit.collider->gameObject().layer();
+        if (hit.point.y >= streetLow && hit.point.y <= streetHigh) {
+          EXPECT_EQ(layer, GameLayers::LowGround) << hit.collider->name() << " at " << x << ", " << z;
+        } else if (hit.point.y > streetHigh + kRoof && hit.normal.y > 0.99f) {
+          EXPECT_EQ(layer, GameLayers::Ground) << hit.collider->name() << " at " << x << ", " << z;
+        }
       }
     }
     Remove(segment);
@@ -275,7 +304,7 @@ TEST_F(SegmentTemplates, ClimbTriggersCoverTheStepOverTheTopAndNoMore) {
 // enough that the bridge builder, looking 35 units down, never takes a roof or the road for a
 // fall.
 TEST_F(SegmentTemplates, BuildingsComeDownByRampsAndCatchWhateverFallsOffThem) {
-  const std::uint32_t below = GameLayers::Mask(GameLayers::Ground), fall = GameLayers::Mask(GameLayers::Fall);
+  const std::uint32_t below = GameLayers::GroundMask, fall = GameLayers::Mask(GameLayers::Fall);
   constexpr float kStep = 0.5f, kLargestDrop = 2.5f;  // a step down into a rooftop pool
   for (PlatformType kind : Kinds()) {
     Platform::GameObject* segment = Build(kind);

@@ -46,7 +46,8 @@ TEST(RacerContent, RacerPrefabHasFourteenFormSlotsAndItsNodes) {
   EXPECT_TRUE(racer.rb && racer.downRayCast && racer.playerNameText && racer.lightning && racer.lightningPlaceholder);
   EXPECT_EQ(racer.gameObject().layer(), GameLayers::Racer);
   EXPECT_EQ(racer.frontLayerMask, GameLayers::Mask(GameLayers::Platform));
-  EXPECT_EQ(racer.groundLayerMask, GameLayers::Mask(GameLayers::Ground));
+  EXPECT_EQ(racer.groundLayerMask, GameLayers::GroundMask);
+  EXPECT_EQ(racer.slopeLayerMask, GameLayers::GroundMask);
   EXPECT_EQ(racer.layerForIcePatch, GameLayers::Mask(GameLayers::IcePatch));
   EXPECT_EQ(racer.speedTime, 0.3f);
   // The easing shapes are real eases: off the straight line in the middle, exact at the ends.
