@@ -67,6 +67,7 @@ std::string Describe(RgbaImage::Pixel p) {
 
 // The looks the window gives the hero buttons' frames, selected and not.
 constexpr Color kHeroFrame{0.12f, 0.15f, 0.28f}, kSelectedHeroFrame{1.0f, 0.78f, 0.15f};
+constexpr Color kHandColour{1.0f, 0.85f, 0.70f};
 constexpr Color kPlayColour{0.96f, 0.55f, 0.10f}, kClaimColour{0.20f, 0.72f, 0.30f}, kCloseColour{0.85f, 0.20f, 0.20f};
 
 bool HeroFrame(RgbaImage::Pixel p) { return Near(p, kHeroFrame) || Near(p, kSelectedHeroFrame); }
@@ -179,8 +180,17 @@ TEST_F(PlayWindowTest, ALevelOfThreeFormsShowsThreeHeroButtons) {
 }
 
 TEST_F(PlayWindowTest, KeysPlayTheRaceAsTheButtonsDo) {
-  // Enter on the menu starts the race; 2 takes the second form, whose frame then shows selected.
-  RgbaImage race = Take("keys", StoreAt("keys", 1), kMenuAt + 4, {}, {"Return@" + std::to_string(kMenuAt), "2@" + std::to_string(kMenuAt + 3)});
+  // Enter on the menu starts the race; the hint hand, clear of the banner, points at the second
+  // form; 2 takes it, and its frame then shows selected.
+  const std::string play = "Return@" + std::to_string(kMenuAt);
+  RgbaImage hint = Take("hint", StoreAt("hint", 1), kMenuAt + 2.5, {}, {play});
+  const UiLayout& l = Layout();
+  // The hand's middle, right of its caption.
+  Vector2 hand{-l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f + l.hudButtonSpacing + 80 + 40,
+               -l.referenceResolution.y * 0.5f + l.hudButtonsY - 80};
+  EXPECT_TRUE(Near(Probe(hint, OnWindow(hand)), kHandColour, 20)) << "hint hand " << Describe(Probe(hint, OnWindow(hand)));
+
+  RgbaImage race = Take("keys", StoreAt("keys", 1), kMenuAt + 4, {}, {play, "2@" + std::to_string(kMenuAt + 3)});
   auto first = Probe(race, HeroFrameAt(0)), second = Probe(race, HeroFrameAt(1));
   EXPECT_TRUE(Near(first, kHeroFrame)) << "first form " << Describe(first);
   EXPECT_TRUE(Near(second, kSelectedHeroFrame)) << "second form " << Describe(second);
