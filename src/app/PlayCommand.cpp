@@ -1,12 +1,12 @@
 // `capeline play [--width W --height H] [--fullscreen] [--prefs PATH | --fresh] [--seed S]
 //                [--experiment P=V ...] [--remote-config FILE]
-//                [--screenshot FILE --frames N [--press PATH@SECONDS ...]]`
+//                [--screenshot FILE --frames N [--press PATH@SECONDS ...] [--key KEY@SECONDS ...]]`
 //
 // Opens the window on the game scene of one game session and plays it in real time until the
 // window closes. With --screenshot it runs N frames of 1/60 s instead, pressing the buttons at
-// the given UI paths at the given times, saves the last frame as a PNG and exits. Exit code 1
-// when there is no display, the session does not open, the PNG cannot be written or a press
-// finds no button.
+// the given UI paths and the given keys (as the keyboard does) at the given times, saves the
+// last frame as a PNG and exits. Exit code 1 when there is no display, the session does not
+// open, the PNG cannot be written, a press finds no button or a key presses none.
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -35,6 +35,7 @@ struct PlayOptions {
   std::string screenshot;
   int frames = 60;
   std::vector<std::string> presses;
+  std::vector<std::string> keys;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -64,6 +65,12 @@ void Play(const PlayOptions& options) {
   for (const std::string& text : options.presses) {
     auto press = Frontend::ParseTimedPress(text);
     if (!press) Fail("--press wants PATH@SECONDS, got \"" + text + "\"");
+    presses.push_back(*press);
+  }
+  for (const std::string& text : options.keys) {
+    auto press = Frontend::ParseTimedPress(text);
+    if (!press) Fail("--key wants KEY@SECONDS, got \"" + text + "\"");
+    press->key = true;
     presses.push_back(*press);
   }
   std::string error;
@@ -113,6 +120,8 @@ void AddPlayCommand(CLI::App& app) {
       ->check(CLI::Range(1, 1000000))
       ->needs(shot);
   play->add_option("--press", options->presses, "PATH@SECONDS: press the button at this UI path at that time")
+      ->needs(shot);
+  play->add_option("--key", options->keys, "KEY@SECONDS: press this key (1-5, S, Escape, Return, N) at that time")
       ->needs(shot);
   play->callback([options] { Play(*options); });
 }

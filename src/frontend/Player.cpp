@@ -72,7 +72,7 @@ void Player::Press(const std::string& path, const char* why) {
   auto* button = UiQuery::Find<Button>(path);
   if (!button) {
     Log::Warning("Frontend: " + std::string(why) + ": no button at \"" + path + "\"");
-    missedPresses_.push_back(path);
+    missedPresses_.push_back("no button at \"" + path + "\"");
     return;
   }
   button->Press();
@@ -82,7 +82,12 @@ void Player::RunDuePresses(double now) {
   // In the order given, each once.
   for (auto it = presses_.begin(); it != presses_.end();) {
     if (it->seconds <= now + 1e-9) {
-      Press(it->path, "--press");
+      if (!it->key) {
+        Press(it->path, "--press");
+      } else if (!PressKey(it->path)) {
+        Log::Warning("Frontend: --key: \"" + it->path + "\" pressed no button");
+        missedPresses_.push_back("key \"" + it->path + "\" pressed no button");
+      }
       it = presses_.erase(it);
     } else {
       ++it;
@@ -90,17 +95,18 @@ void Player::RunDuePresses(double now) {
   }
 }
 
-void Player::PressKey(const std::string& keyName) {
+bool Player::PressKey(const std::string& keyName) {
   auto it = keys_.find(keyName);
-  if (it == keys_.end()) return;
+  if (it == keys_.end()) return false;
   for (const std::string& path : it->second) {
     auto* button = UiQuery::Find<Button>(path);
     if (!button || !button->IsInteractable()) continue;
     Vector3 scale = button->transform().lossyScale();
     if (scale.x * scale.y == 0) continue;  // a panel closed to scale 0
     button->Press();
-    return;
+    return true;
   }
+  return false;
 }
 
 void Player::FitCanvases() {
@@ -228,7 +234,7 @@ bool Player::RunScreenshot(const std::filesystem::path& file, int frames, std::s
   Present();
   if (!WritePng(file, window_->width(), window_->height(), pixels, error)) return false;
   if (!missedPresses_.empty()) {
-    error = "no button at \"" + missedPresses_.front() + "\"";
+    error = missedPresses_.front();
     return false;
   }
   return true;

@@ -8,7 +8,8 @@
 //     (Engine::SetApplicationPaused) and stops frames and sound until focus returns;
 //   - for a screenshot (RunScreenshot): N frames of exactly 1/60 s as the headless driver
 //     runs them, so the picture is the same on every run; then a PNG, and done.
-// Presses given as "UI path @ seconds" happen at the first frame at or after that time.
+// Presses given as "UI path @ seconds" (or a key's name and a time) happen at the first frame
+// at or after that time.
 #pragma once
 
 #include <filesystem>
@@ -29,8 +30,9 @@
 namespace Frontend {
 
 struct TimedPress {
-  std::string path;  // a UiQuery path to a button
+  std::string path;  // a UiQuery path to a button, or with `key` the name of a bound key
   double seconds = 0;
+  bool key = false;
 };
 // "PATH@SECONDS"; nothing when malformed.
 std::optional<TimedPress> ParseTimedPress(const std::string& text);
@@ -49,6 +51,7 @@ class Player {
   // Root screen-space canvases are scaled so that a layout of this size fits the window
   // (the whole of it shows, centred); none is scaled when it is not set.
   void FitUi(Vector2 referenceSize) { uiReference_ = referenceSize; }
+  // A scheduled key that presses nothing counts as a missed press.
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
 
   // Until the window closes or the game quits. Returns false if a scheduled press missed.
@@ -67,7 +70,7 @@ class Player {
   Player(Platform::Engine& engine, std::unique_ptr<Window> window);
   void Press(const std::string& path, const char* why);
   void RunDuePresses(double now);
-  void PressKey(const std::string& keyName);
+  bool PressKey(const std::string& keyName);
   void FitCanvases();
 
   Platform::Engine& engine_;
@@ -79,7 +82,7 @@ class Player {
   std::map<std::string, std::vector<std::string>> keys_;
   Vector2 uiReference_;
   std::vector<TimedPress> presses_;
-  std::vector<std::string> missedPresses_;
+  std::vector<std::string> missedPresses_;  // what went wrong with each
   Platform::Ref<Platform::Button> pointerDownOn_;
   bool pointerDown_ = false;
   bool realtime_ = false;

@@ -1,7 +1,10 @@
 #include "frontend/PrimitiveGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 namespace Frontend {
 
@@ -9,9 +12,6 @@ using Platform::PrimitiveType;
 using Platform::Vector3;
 
 namespace {
-
-constexpr int kSlices = 16;
-constexpr int kRings = 10;
 
 void Put(std::vector<MeshVertex>& out, Vector3 p, Vector3 n) {
   out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}});
@@ -36,12 +36,12 @@ void Box(std::vector<MeshVertex>& out) {
 // A surface of revolution around y: `profile(t)` gives (radius, height) and the normal's
 // (outward, up) parts for t from 0 (bottom) to 1 (top).
 template <class Profile>
-void Revolve(std::vector<MeshVertex>& out, int rings, Profile profile) {
+void Revolve(std::vector<MeshVertex>& out, int slices, int rings, Profile profile) {
   for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       float t0 = static_cast<float>(r) / static_cast<float>(rings), t1 = static_cast<float>(r + 1) / static_cast<float>(rings);
-      float a0 = 2 * Platform::Mathf::PI * static_cast<float>(s) / kSlices;
-      float a1 = 2 * Platform::Mathf::PI * static_cast<float>(s + 1) / kSlices;
+      float a0 = 2 * Platform::Mathf::PI * static_cast<float>(s) / static_cast<float>(slices);
+      float a1 = 2 * Platform::Mathf::PI * static_cast<float>(s + 1) / static_cast<float>(slices);
       auto vertex = [&](float t, float a) {
         auto [radius, height, outward, up] = profile(t);
         Vector3 dir{std::cos(a), 0, std::sin(a)};
@@ -56,10 +56,10 @@ struct Ring {
   float radius, height, outward, up;
 };
 
-void Disc(std::vector<MeshVertex>& out, float y, float up) {
-  for (int s = 0; s < kSlices; ++s) {
-    float a0 = 2 * Platform::Mathf::PI * static_cast<float>(s) / kSlices;
-    float a1 = 2 * Platform::Mathf::PI * static_cast<float>(s + 1) / kSlices;
+void Disc(std::vector<MeshVertex>& out, int slices, float y, float up) {
+  for (int s = 0; s < slices; ++s) {
+    float a0 = 2 * Platform::Mathf::PI * static_cast<float>(s) / static_cast<float>(slices);
+    float a1 = 2 * Platform::Mathf::PI * static_cast<float>(s + 1) / static_cast<float>(slices);
     Vector3 n{0, up, 0};
     Put(out, {0, y, 0}, n);
     Put(out, {0.5f * std::cos(a0), y, 0.5f * std::sin(a0)}, n);
@@ -67,21 +67,61 @@ void Disc(std::vector<MeshVertex>& out, float y, float up) {
   }
 }
 
+Vector3 PositionOf(const MeshVertex& v) { return {v.position[0], v.position[1], v.position[2]}; }
+Vector3 NormalOf(const MeshVertex& v) { return {v.normal[0], v.normal[1], v.normal[2]}; }
+
+// The shapes above are built for their looks, not their winding: turn every triangle to face
+// its normals (in a left-handed space, corners running clockwise seen from the front give an
+// edge cross product out of the front), and drop those with no area (the poles of round meshes).
+void WindToNormals(std::vector<MeshVertex>& triangles) {
+  std::vector<MeshVertex> kept;
+  kept.reserve(triangles.size());
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    MeshVertex a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    Vector3 cross = Vector3::Cross(PositionOf(b) - PositionOf(a), PositionOf(c) - PositionOf(a));
+    if (cross.Magnitude() < 1e-7f) continue;
+    Vector3 normal = NormalOf(a) + NormalOf(b) + NormalOf(c);
+    if (Vector3::Dot(cross, normal) < 0) std::swap(b, c);
+    kept.insert(kept.end(), {a, b, c});
+  }
+  triangles = std::move(kept);
+}
+
 }  // namespace
+
+bool IsClosed(PrimitiveType kind) {
+  return kind == PrimitiveType::Box || kind == PrimitiveType::Sphere || kind == PrimitiveType::Capsule ||
+         kind == PrimitiveType::Cylinder;
+}
+
+IndexedMesh ShareVertices(const std::vector<MeshVertex>& triangles) {
+  IndexedMesh mesh;
+  std::map<std::array<float, 6>, std::uint32_t> seen;
+  for (const MeshVertex& v : triangles) {
+    std::array<float, 6> key{};
+    std::memcpy(key.data(), &v, sizeof key);
+    auto [it, added] = seen.emplace(key, static_cast<std::uint32_t>(mesh.vertices.size()));
+    if (added) mesh.vertices.push_back(v);
+    mesh.indices.push_back(it->second);
+  }
+  return mesh;
+}
 
 float CapsuleCapFor(Vector3 size) {
   float width = std::min(size.x, size.z);
   return size.y > 1e-6f ? std::clamp(width * 0.5f / size.y, 0.0f, 0.5f) : 0.5f;
 }
 
-std::vector<MeshVertex> BuildPrimitive(PrimitiveType kind, float capsuleCap) {
+std::vector<MeshVertex> BuildPrimitive(PrimitiveType kind, float capsuleCap, int slices) {
+  slices = std::max(slices, 3);
+  const int rings = std::max(2, slices * 5 / 8);  // 10 rings to 16 slices keeps faces square
   std::vector<MeshVertex> out;
   switch (kind) {
     case PrimitiveType::Box:
       Box(out);
       break;
     case PrimitiveType::Sphere:
-      Revolve(out, kRings, [](float t) {
+      Revolve(out, slices, rings, [](float t) {
         float polar = Platform::Mathf::PI * (t - 0.5f);
         return Ring{0.5f * std::cos(polar), 0.5f * std::sin(polar), std::cos(polar), std::sin(polar)};
       });
@@ -99,15 +139,16 @@ std::vector<MeshVertex> BuildPrimitive(PrimitiveType kind, float capsuleCap) {
           return Ring{0.5f * c, centre + cap * s, n.x, n.y};
         };
       };
-      Revolve(out, kRings / 2, hemisphere(-90, -0.5f + cap));
-      Revolve(out, kRings / 2, hemisphere(0, 0.5f - cap));
-      Revolve(out, 1, [cap](float t) { return Ring{0.5f, -0.5f + cap + t * (1 - 2 * cap), 1, 0}; });
+      int capRings = (rings + 1) / 2;
+      Revolve(out, slices, capRings, hemisphere(-90, -0.5f + cap));
+      Revolve(out, slices, capRings, hemisphere(0, 0.5f - cap));
+      Revolve(out, slices, 1, [cap](float t) { return Ring{0.5f, -0.5f + cap + t * (1 - 2 * cap), 1, 0}; });
       break;
     }
     case PrimitiveType::Cylinder:
-      Revolve(out, 1, [](float t) { return Ring{0.5f, t - 0.5f, 1, 0}; });
-      Disc(out, -0.5f, -1);
-      Disc(out, 0.5f, 1);
+      Revolve(out, slices, 1, [](float t) { return Ring{0.5f, t - 0.5f, 1, 0}; });
+      Disc(out, slices, -0.5f, -1);
+      Disc(out, slices, 0.5f, 1);
       break;
     case PrimitiveType::Plane:
       Quad(out, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
@@ -118,6 +159,7 @@ std::vector<MeshVertex> BuildPrimitive(PrimitiveType kind, float capsuleCap) {
     case PrimitiveType::None:
       break;
   }
+  WindToNormals(out);
   return out;
 }
 

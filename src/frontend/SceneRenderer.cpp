@@ -25,40 +25,39 @@ using namespace Platform;
 
 namespace {
 
+// Light and fog per vertex: llvmpipe shades every pixel on the CPU, and the meshes are small
+// enough for the difference not to show. One draw per mesh shape, each instance with its own
+// transform and colour.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform vec3 uInverseScale2;  // 1 / scale², so that the model turns normals as its inverse transpose does
+layout(location = 2) in mat4 iModel;  // locations 2 to 5
+layout(location = 6) in vec3 iInverseScale2;  // 1 / scale², so that the model turns normals as its inverse transpose does
+layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(uModel) * (aNormal * uInverseScale2);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-uniform vec4 uColor;
 uniform vec3 uEye;
 uniform vec3 uSun;
 uniform float uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-out vec4 outColor;
+uniform bool uTwoSided;
+out vec4 vColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = uEye - vWorld;
-  if (dot(n, toEye) < 0.0) n = -n;  // both faces lit alike
+  vec4 world = iModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(mat3(iModel) * (aNormal * iInverseScale2));
+  vec3 toEye = uEye - world.xyz;
+  if (uTwoSided && dot(n, toEye) < 0.0) n = -n;  // both faces of a flat mesh lit alike
   float light = uAmbient + (1.0 - uAmbient) * max(dot(n, -uSun), 0.0);
   float fog = clamp((length(toEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  outColor = vec4(mix(uColor.rgb * light, uFogColor, fog), uColor.a);
+  vColor = vec4(mix(iColor.rgb * light, uFogColor, fog), iColor.a);
+  gl_Position = uViewProjection * world;
 }
+)";
+
+constexpr const char* kFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
 )";
 
 constexpr const char* kColorVertex = R"(#version 330 core
@@ -67,11 +66,13 @@ layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aSize;
 uniform mat4 uViewProjection;
 uniform float uPointScale;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 vColor;
-out vec3 vWorld;
 void main() {
-  vColor = aColor;
-  vWorld = aPosition;
+  float fog = clamp((length(uEye - aPosition) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+  vColor = vec4(mix(aColor.rgb, uFogColor, fog), aColor.a);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
   gl_PointSize = max(1.0, uPointScale * aSize / max(gl_Position.w, 0.01));
 }
@@ -79,10 +80,6 @@ void main() {
 
 constexpr const char* kColorFragment = R"(#version 330 core
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform bool uRound;
 out vec4 outColor;
 void main() {
@@ -92,8 +89,7 @@ void main() {
     if (r > 0.5) discard;
     alpha *= smoothstep(0.5, 0.35, r);
   }
-  float fog = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-  outColor = vec4(mix(vColor.rgb, uFogColor, fog), alpha);
+  outColor = vec4(vColor.rgb, alpha);
 }
 )";
 
@@ -157,7 +153,7 @@ float BlendSwell(const SkinnedMeshRenderer& r) {
 
 SceneRenderer::SceneRenderer(SceneLook look) : look_(look) {
   look_.sunDirection = look_.sunDirection.Normalized();
-  meshProgram_ = Link(kMeshVertex, kMeshFragment);
+  meshProgram_ = Link(kMeshVertex, kFlatFragment);
   colorProgram_ = Link(kColorVertex, kColorFragment);
   glGenVertexArrays(1, &colorVao_);
   glGenBuffers(1, &colorVbo_);
@@ -170,36 +166,50 @@ SceneRenderer::SceneRenderer(SceneLook look) : look_(look) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ColorVertex), reinterpret_cast<void*>(offsetof(ColorVertex, size)));
   glBindVertexArray(0);
+  glGenBuffers(1, &instanceVbo_);
 }
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, mesh] : meshes_) {
     glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ebo);
     glDeleteVertexArrays(1, &mesh.vao);
   }
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteBuffers(1, &colorVbo_);
   glDeleteVertexArrays(1, &colorVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(colorProgram_);
 }
 
-const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveType kind, Vector3 size) {
+const SceneRenderer::GpuMesh& SceneRenderer::MeshFor(PrimitiveType kind, Vector3 size, int slices) {
   float cap = kind == PrimitiveType::Capsule ? CapsuleCapFor(size) : 0;
-  std::pair<int, int> key{static_cast<int>(kind), static_cast<int>(std::lround(cap * 64))};
+  if (kind == PrimitiveType::Box || kind == PrimitiveType::Plane || kind == PrimitiveType::Quad) slices = 0;  // not round
+  std::tuple<int, int, int> key{static_cast<int>(kind), static_cast<int>(std::lround(cap * 64)), slices};
   auto found = meshes_.find(key);
   if (found != meshes_.end()) return found->second;
-  std::vector<MeshVertex> vertices = BuildPrimitive(kind, static_cast<float>(key.second) / 64);
+  IndexedMesh built = ShareVertices(BuildPrimitive(kind, static_cast<float>(std::get<1>(key)) / 64, slices));
   GpuMesh mesh;
-  mesh.count = static_cast<int>(vertices.size());
+  mesh.count = static_cast<int>(built.indices.size());
+  mesh.closed = IsClosed(kind);
   glGenVertexArrays(1, &mesh.vao);
   glGenBuffers(1, &mesh.vbo);
+  glGenBuffers(1, &mesh.ebo);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.vertices.size() * sizeof(MeshVertex)), built.vertices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(built.indices.size() * sizeof(std::uint32_t)),
+               built.indices.data(), GL_STATIC_DRAW);
+  for (GLuint a = 2; a <= 7; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
   glBindVertexArray(0);
   return meshes_.emplace(key, mesh).first->second;
 }
@@ -231,26 +241,36 @@ struct SceneRenderer::ViewVolume {
   }
 };
 
-void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Mat4& view,
-                                  std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent) {
+void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Mat4& view, float pixelsPerUnit,
+                                  bool orthographic, std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent) {
   auto add = [&](const Renderer& r, const Mesh& mesh, float swell) {
     if (mesh.kind == PrimitiveType::None) return;
     const Transform& t = r.transform();
     Vector3 size = Vector3::Scale(mesh.size, t.lossyScale()) * swell;
     Vector3 extent{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
-    if (!volume.Sees(t.position(), extent.Magnitude() * 0.5f)) return;
+    float radius = extent.Magnitude() * 0.5f;
+    if (!volume.Sees(t.position(), radius)) return;
     Vector3 meshSize = mesh.size;
     // A plane or quad has no third axis: keep it flat whatever its size says.
     if (mesh.kind == PrimitiveType::Plane) meshSize.y = 1;
     if (mesh.kind == PrimitiveType::Quad) meshSize.z = 1;
     Vector3 scale = Vector3::Scale(meshSize, t.lossyScale()) * swell;
-    Mat4 model = Mat4::TRS(t.position(), t.rotation(), scale);
-    auto inverse2 = [](float s) { return std::fabs(s) > 1e-6f ? 1 / (s * s) : 1e12f; };
-    Vector3 inverseScale2{inverse2(scale.x), inverse2(scale.y), inverse2(scale.z)};
     Vector3 p = t.position();
     float depth = view.at(2, 0) * p.x + view.at(2, 1) * p.y + view.at(2, 2) * p.z + view.at(2, 3);
-    MeshDraw draw{&MeshFor(mesh.kind, size), model, inverseScale2, MaterialColor(r), depth};
-    (draw.color.a < 0.999f ? translucent : opaque).push_back(draw);
+    // A round mesh a few dozen pixels across looks the same with half the slices.
+    float pixels = orthographic ? radius * pixelsPerUnit : depth > 0 ? radius * pixelsPerUnit / depth : 1e9f;
+    bool small = pixels < 24;
+    Color color = MaterialColor(r);
+    MeshDraw draw{&MeshFor(mesh.kind, size, small ? kCoarseDetail : kFullDetail), Faces::Both, {}, depth};
+    draw.instance.model = Mat4::TRS(p, t.rotation(), scale);
+    auto inverse2 = [](float s) { return std::fabs(s) > 1e-6f ? 1 / (s * s) : 1e12f; };
+    float* inverse = draw.instance.inverseScale2;
+    inverse[0] = inverse2(scale.x), inverse[1] = inverse2(scale.y), inverse[2] = inverse2(scale.z);
+    float* c = draw.instance.color;
+    c[0] = color.r, c[1] = color.g, c[2] = color.b, c[3] = color.a;
+    bool translucentDraw = color.a < 0.999f;
+    if (draw.mesh->closed && !translucentDraw) draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;
+    (translucentDraw ? translucent : opaque).push_back(draw);
   };
   for (auto* r : engine.FindObjectsOfType<MeshRenderer>())
     if (r->enabled())
@@ -279,21 +299,41 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
   }
 }
 
+// `draws` in drawing order; each run of one mesh with the same faces is one instanced draw.
 void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Vector3 eye) {
+  if (draws.empty()) return;
+  instances_.clear();
+  for (const MeshDraw& d : draws) instances_.push_back(d.instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(), GL_STREAM_DRAW);
+
   glUseProgram(meshProgram_);
   SetCommonUniforms(meshProgram_, viewProjection, eye, look_);
   glUniform3f(Uniform(meshProgram_, "uSun"), look_.sunDirection.x, look_.sunDirection.y, look_.sunDirection.z);
   glUniform1f(Uniform(meshProgram_, "uAmbient"), look_.ambient);
-  GLint model = Uniform(meshProgram_, "uModel"), color = Uniform(meshProgram_, "uColor");
-  GLint inverseScale2 = Uniform(meshProgram_, "uInverseScale2");
-  for (const MeshDraw& d : draws) {
-    glUniformMatrix4fv(model, 1, GL_FALSE, d.model.data());
-    glUniform3f(inverseScale2, d.inverseScale2.x, d.inverseScale2.y, d.inverseScale2.z);
-    glUniform4f(color, d.color.r, d.color.g, d.color.b, d.color.a);
+  GLint twoSided = Uniform(meshProgram_, "uTwoSided");
+  for (std::size_t first = 0; first < draws.size();) {
+    const MeshDraw& d = draws[first];
+    std::size_t end = first + 1;
+    while (end < draws.size() && draws[end].mesh == d.mesh && draws[end].faces == d.faces) ++end;
+    if (d.faces == Faces::Both) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glFrontFace(d.faces == Faces::Front ? GL_CW : GL_CCW);
+    }
+    glUniform1i(twoSided, d.faces == Faces::Both);
     glBindVertexArray(d.mesh->vao);
-    glDrawArrays(GL_TRIANGLES, 0, d.mesh->count);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(first * sizeof(Instance) + offset); };
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, model) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, inverseScale2)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+    glDrawElementsInstanced(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+    first = end;
   }
   glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawColored(const std::vector<ColorVertex>& vertices, unsigned mode, const Mat4& viewProjection,
@@ -327,11 +367,21 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
                         : Mat4::Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(), camera->farClipPlane());
   Mat4 viewProjection = projection * view;
 
+  // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
+  float pixelsPerUnit = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
+                                               : static_cast<float>(height) * 0.5f * projection.at(1, 1);
   std::vector<MeshDraw> opaque, translucent;
-  CollectMeshes(engine, ViewVolume(viewProjection, eye, look_.fogEnd), view, opaque, translucent);
+  CollectMeshes(engine, ViewVolume(viewProjection, eye, look_.fogEnd), view, pixelsPerUnit, camera->orthographic(),
+                opaque, translucent);
   std::sort(translucent.begin(), translucent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-  // Near to far, so that hidden parts of farther meshes fail the depth test before shading.
+  // Opaque meshes in runs of one shape: the runs in the order of their nearest mesh, each run
+  // near to far, so that most hidden parts fail the depth test before they are shaded.
   std::sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+  std::map<std::pair<const GpuMesh*, Faces>, std::size_t> runOrder;
+  for (const MeshDraw& d : opaque) runOrder.emplace(std::pair{d.mesh, d.faces}, runOrder.size());
+  std::stable_sort(opaque.begin(), opaque.end(), [&](const MeshDraw& a, const MeshDraw& b) {
+    return runOrder[{a.mesh, a.faces}] < runOrder[{b.mesh, b.faces}];
+  });
   stats_.meshes = static_cast<int>(opaque.size() + translucent.size());
 
   glEnable(GL_DEPTH_TEST);
@@ -401,10 +451,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   }
   stats_.particles = static_cast<int>(pointVertices_.size());
   glEnable(GL_PROGRAM_POINT_SIZE);
-  // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
-  float pointScale = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
-                                            : static_cast<float>(height) * 0.5f * projection.at(1, 1);
-  DrawColored(pointVertices_, GL_POINTS, viewProjection, eye, pointScale);
+  DrawColored(pointVertices_, GL_POINTS, viewProjection, eye, pixelsPerUnit);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);

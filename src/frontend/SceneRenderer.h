@@ -6,10 +6,12 @@
 //     running from start to end (a trail's points fade with their age);
 //   - ParticleSystem: round point sprites in each particle's colour and size.
 // Everything is fogged towards the sky colour with distance; meshes wholly outside the view or
-// beyond the fog are left out. Needs a current GL context.
+// beyond the fog are left out, and round meshes that cover few pixels are drawn coarser. The
+// meshes of one shape go in one instanced draw. Needs a current GL context.
 #pragma once
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -39,26 +41,35 @@ class SceneRenderer {
 
  private:
   struct GpuMesh {
-    unsigned vao = 0, vbo = 0;
-    int count = 0;
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int count = 0;  // indices
+    bool closed = false;
   };
   struct ColorVertex {
     float position[3];
     float color[4];
     float size;
   };
+  // What the shader reads per instance (attributes 2 to 7).
+  struct Instance {
+    Mat4 model;
+    float inverseScale2[3];
+    float color[4];
+  };
+  // Which faces show: closed meshes only their front (the side their corners run clockwise
+  // from, or anticlockwise when the transform mirrors them); flat and translucent ones both.
+  enum class Faces { Front, FrontMirrored, Both };
   struct MeshDraw {
     const GpuMesh* mesh;
-    Mat4 model;
-    Platform::Vector3 inverseScale2;
-    Platform::Color color;
+    Faces faces;
+    Instance instance;
     float depth;
   };
 
-  const GpuMesh& MeshFor(Platform::PrimitiveType kind, Platform::Vector3 size);
+  const GpuMesh& MeshFor(Platform::PrimitiveType kind, Platform::Vector3 size, int slices);
   struct ViewVolume;
-  void CollectMeshes(Platform::Engine& engine, const ViewVolume& volume, const Mat4& view,
-                     std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent);
+  void CollectMeshes(Platform::Engine& engine, const ViewVolume& volume, const Mat4& view, float pixelsPerUnit,
+                     bool orthographic, std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent);
   void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
                  const std::vector<float>& widths, Platform::Vector3 eye);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye);
@@ -68,8 +79,10 @@ class SceneRenderer {
   SceneLook look_;
   unsigned meshProgram_ = 0, colorProgram_ = 0;
   unsigned colorVao_ = 0, colorVbo_ = 0;
-  std::map<std::pair<int, int>, GpuMesh> meshes_;  // by kind and (for capsules) cap share
+  unsigned instanceVbo_ = 0;  // every mesh instance of a frame, uploaded once
+  std::map<std::tuple<int, int, int>, GpuMesh> meshes_;  // by kind, (for capsules) cap share, slices
   std::vector<ColorVertex> ribbonVertices_, pointVertices_;
+  std::vector<Instance> instances_;
   Stats stats_;
 };
 

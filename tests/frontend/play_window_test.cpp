@@ -1,6 +1,7 @@
 // `capeline play` in a window: the screenshot form shows the game's screens (the main menu,
-// the race 5 s after play, the level-complete panel, a rewarded ad over it), each unlike the
-// others, with the race's hero buttons where the layout puts them, one per offered form.
+// the race 5 s after play, the level-complete panel, a rewarded ad over it, the app-open ad
+// over the splash of a later launch), each unlike the others, with the race's hero buttons
+// where the layout puts them, one per offered form; keys play as the buttons do.
 // Runs under one X server as the ctest entry "frontend_window" (which sets CAPELINE_XVFB);
 // skipped elsewhere, and that entry exists only where xvfb-run is installed.
 #include <gtest/gtest.h>
@@ -66,9 +67,24 @@ std::string Describe(RgbaImage::Pixel p) {
 
 // The looks the window gives the hero buttons' frames, selected and not.
 constexpr Color kHeroFrame{0.12f, 0.15f, 0.28f}, kSelectedHeroFrame{1.0f, 0.78f, 0.15f};
+constexpr Color kHandColour{1.0f, 0.85f, 0.70f};
 constexpr Color kPlayColour{0.96f, 0.55f, 0.10f}, kClaimColour{0.20f, 0.72f, 0.30f}, kCloseColour{0.85f, 0.20f, 0.20f};
 
 bool HeroFrame(RgbaImage::Pixel p) { return Near(p, kHeroFrame) || Near(p, kSelectedHeroFrame); }
+
+// Where the layout puts hero button `i`'s frame (left of its caption).
+Vector2 HeroFrameAt(int i) {
+  const UiLayout& l = Layout();
+  float left = -l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f;
+  return OnWindow({left + l.hudButtonSpacing * static_cast<float>(i) + l.hudButtonSize.x * 0.45f,
+                   -l.referenceResolution.y * 0.5f + l.hudButtonsY});
+}
+
+// A full-screen ad's close button, at the top right.
+Vector2 AdCloseAt() {
+  float right = Layout().referenceResolution.x * 0.5f, top = Layout().referenceResolution.y * 0.5f;
+  return OnWindow({right - 110 - 50, top - 110});
+}
 
 // Share of pixels that differ clearly between two pictures of one size.
 double Difference(const RgbaImage& a, const RgbaImage& b) {
@@ -106,12 +122,14 @@ struct PlayWindowTest : ::testing::Test {
     store->SetInt(AddOns::Prefs::Keys::PreviousLevelIndexCompleted, index - 1);
     return path;
   }
+  // `presses` are "--press" arguments, `keys` "--key" ones.
   RgbaImage Take(const std::string& name, const std::filesystem::path& prefs, double seconds,
-                 std::vector<std::string> presses = {}) {
+                 std::vector<std::string> presses = {}, std::vector<std::string> keys = {}) {
     auto file = dir / (name + ".png");
     std::vector<std::string> args{"play", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight), "--seed", "7",
                                   "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
     for (auto& p : presses) args.insert(args.end(), {"--press", p});
+    for (auto& k : keys) args.insert(args.end(), {"--key", k});
     auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     RgbaImage image;
@@ -147,25 +165,48 @@ TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm
   EXPECT_TRUE(Near(claim, kClaimColour)) << "claim button " << Describe(claim);
 
   // The race HUD's row: the two offered forms on the first two places, the third empty.
-  const UiLayout& l = Layout();
-  float left = -l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f;
-  for (int i = 0; i < l.hudButtons; ++i) {
-    Vector2 frame{left + l.hudButtonSpacing * static_cast<float>(i) + l.hudButtonSize.x * 0.45f, bottom + l.hudButtonsY};
-    auto p = Probe(race, OnWindow(frame));
+  for (int i = 0; i < Layout().hudButtons; ++i) {
+    auto p = Probe(race, HeroFrameAt(i));
     EXPECT_EQ(HeroFrame(p), i < 2) << "hero button " << i << ": " << Describe(p);
   }
 }
 
 TEST_F(PlayWindowTest, ALevelOfThreeFormsShowsThreeHeroButtons) {
   RgbaImage race = Take("race3", StoreAt("race3", 4), kMenuAt + 5, {Press("ui/mainPanel/playButton", kMenuAt)});
-  const UiLayout& l = Layout();
-  float left = -l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f;
-  for (int i = 0; i < l.hudButtons; ++i) {
-    Vector2 frame{left + l.hudButtonSpacing * static_cast<float>(i) + l.hudButtonSize.x * 0.45f,
-                  -l.referenceResolution.y * 0.5f + l.hudButtonsY};
-    auto p = Probe(race, OnWindow(frame));
+  for (int i = 0; i < Layout().hudButtons; ++i) {
+    auto p = Probe(race, HeroFrameAt(i));
     EXPECT_TRUE(HeroFrame(p)) << "hero button " << i << ": " << Describe(p);
   }
+}
+
+TEST_F(PlayWindowTest, KeysPlayTheRaceAsTheButtonsDo) {
+  // Enter on the menu starts the race; the hint hand, clear of the banner, points at the second
+  // form; 2 takes it, and its frame then shows selected.
+  const std::string play = "Return@" + std::to_string(kMenuAt);
+  RgbaImage hint = Take("hint", StoreAt("hint", 1), kMenuAt + 2.5, {}, {play});
+  const UiLayout& l = Layout();
+  // The hand's middle, right of its caption.
+  Vector2 hand{-l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f + l.hudButtonSpacing + 80 + 40,
+               -l.referenceResolution.y * 0.5f + l.hudButtonsY - 80};
+  EXPECT_TRUE(Near(Probe(hint, OnWindow(hand)), kHandColour, 20)) << "hint hand " << Describe(Probe(hint, OnWindow(hand)));
+
+  RgbaImage race = Take("keys", StoreAt("keys", 1), kMenuAt + 4, {}, {play, "2@" + std::to_string(kMenuAt + 3)});
+  auto first = Probe(race, HeroFrameAt(0)), second = Probe(race, HeroFrameAt(1));
+  EXPECT_TRUE(Near(first, kHeroFrame)) << "first form " << Describe(first);
+  EXPECT_TRUE(Near(second, kSelectedHeroFrame)) << "second form " << Describe(second);
+}
+
+TEST_F(PlayWindowTest, ALaterLaunchShowsTheAppOpenAdOverTheSplash) {
+  // The first launch after install never shows one; the launches after it show the first that
+  // loads while the splash is up.
+  auto store = StoreAt("launches", 1);
+  constexpr double kDuringSplash = 2.5;
+  RgbaImage first = Take("first-launch", store, kDuringSplash);
+  RgbaImage second = Take("second-launch", store, kDuringSplash);
+  auto firstClose = Probe(first, AdCloseAt()), secondClose = Probe(second, AdCloseAt());
+  EXPECT_FALSE(Near(firstClose, kCloseColour, 30)) << "first launch " << Describe(firstClose);
+  EXPECT_TRUE(Near(secondClose, kCloseColour, 30)) << "later launch " << Describe(secondClose);
+  EXPECT_GT(Difference(first, second), 0.05);
 }
 
 TEST_F(PlayWindowTest, AClaimShowsTheRewardedAdOverEverythingWithItsClose) {
@@ -174,19 +215,26 @@ TEST_F(PlayWindowTest, AClaimShowsTheRewardedAdOverEverythingWithItsClose) {
   // The ad's dark screen where the claim button was, and its red close at the top right.
   auto centre = Probe(ad, OnWindow({0, -150}));
   EXPECT_LT(centre.r + centre.g + centre.b, 90) << Describe(centre);
-  float right = Layout().referenceResolution.x * 0.5f, top = Layout().referenceResolution.y * 0.5f;
-  auto close = Probe(ad, OnWindow({right - 110 - 50, top - 110}));
+  auto close = Probe(ad, AdCloseAt());
   EXPECT_TRUE(Near(close, kCloseColour, 30)) << "close " << Describe(close);
 }
 
 TEST_F(PlayWindowTest, APressOnNothingFails) {
-  auto file = dir / "missed.png";
-  auto run = TestSupport::RunProgram(CAPELINE_BINARY,
-                                     {"play", "--fresh", "--width", "200", "--height", "200", "--screenshot", file.string(),
-                                      "--frames", "30", "--press", "ui/noSuchButton@0.1"},
-                                     kChildEnvironment);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("ui/noSuchButton"), std::string::npos) << run.err;
+  struct Case {
+    const char *option, *value, *said;
+  } cases[] = {
+      {"--press", "ui/noSuchButton@0.1", "ui/noSuchButton"},
+      {"--key", "S@0.1", "key \"S\" pressed no button"},  // no Superman button on the splash
+  };
+  for (const Case& c : cases) {
+    auto file = dir / "missed.png";
+    auto run = TestSupport::RunProgram(CAPELINE_BINARY,
+                                       {"play", "--fresh", "--width", "200", "--height", "200", "--screenshot", file.string(),
+                                        "--frames", "30", c.option, c.value},
+                                       kChildEnvironment);
+    EXPECT_EQ(run.exitCode, 1) << c.option;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+  }
 }
 
 TEST(PlayCommand, WithoutADisplayItSaysSoAndFails) {
@@ -197,9 +245,12 @@ TEST(PlayCommand, WithoutADisplayItSaysSoAndFails) {
 }
 
 TEST(PlayCommand, MalformedPressIsRefused) {
-  auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--fresh", "--screenshot", "/tmp/x.png", "--press", "ui/mainPanel/playButton"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("PATH@SECONDS"), std::string::npos) << run.err;
+  const std::pair<const char*, const char*> cases[] = {{"--press", "PATH@SECONDS"}, {"--key", "KEY@SECONDS"}};
+  for (auto [option, wanted] : cases) {
+    auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--fresh", "--screenshot", "/tmp/x.png", option, "ui/mainPanel/playButton"});
+    EXPECT_EQ(run.exitCode, 1) << option;
+    EXPECT_NE(run.err.find(wanted), std::string::npos) << run.err;
+  }
 }
 
 }  // namespace
