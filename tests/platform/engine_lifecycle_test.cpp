@@ -179,4 +179,24 @@ TEST_F(EngineTest, FindByTagAndType) {
   EXPECT_NE(FindObjectOfType<Probe>(), nullptr);
 }
 
+// Systems are found by type, the first added that fits, in each engine separately.
+TEST_F(EngineTest, SystemsAreFoundPerEngineFirstAddedFirst) {
+  struct Counter : EngineSystem {};
+  struct SpecialCounter : Counter {};
+  EXPECT_EQ(engine.GetSystem<Counter>(), nullptr);
+  SpecialCounter& special = engine.AddSystem(std::make_unique<SpecialCounter>());
+  Counter& plain = engine.AddSystem(std::make_unique<Counter>());
+  EXPECT_EQ(engine.GetSystem<Counter>(), &special);
+  EXPECT_EQ(engine.GetSystem<SpecialCounter>(), &special);
+  {
+    Engine other;
+    EXPECT_EQ(other.GetSystem<Counter>(), nullptr) << "another engine has none of its own";
+    Counter& own = other.AddSystem(std::make_unique<Counter>());
+    EXPECT_EQ(other.GetSystem<Counter>(), &own);
+    EXPECT_EQ(other.GetSystem<SpecialCounter>(), nullptr);
+  }
+  EXPECT_EQ(engine.GetSystem<Counter>(), &special);
+  (void)plain;
+}
+
 }  // namespace

@@ -101,6 +101,23 @@ TEST_F(VisibilityTest, BoundsFollowParentMovesAndMeshChanges) {
   EXPECT_FLOAT_EQ(renderer->bounds().extents.z, 25);
 }
 
+// The renderer remembers its object's mesh filter; a filter destroyed and replaced must still
+// give the bounds (and none at all give the empty box at the object).
+TEST_F(VisibilityTest, BoundsFollowAReplacedMeshFilter) {
+  GameObject* box = MakeBox({0, 0, 10}, {2, 2, 2});
+  auto* renderer = box->GetComponent<MeshRenderer>();
+  EXPECT_FLOAT_EQ(renderer->bounds().extents.x, 1);
+  Destroy(box->GetComponent<MeshFilter>());
+  driver.Step();
+  EXPECT_EQ(renderer->bounds().extents, Vector3::Zero());
+  Mesh wide;
+  wide.kind = PrimitiveType::Box;
+  wide.size = {8, 2, 2};
+  box->AddComponent<MeshFilter>()->SetMesh(wide);
+  EXPECT_FLOAT_EQ(renderer->bounds().extents.x, 4);
+  EXPECT_FLOAT_EQ(renderer->bounds().center.z, 10);
+}
+
 TEST_F(VisibilityTest, InactiveObjectsAndDisabledBehavioursHearNothing) {
   MakeCamera({0, 0, 0});
   GameObject* box = MakeBox({0, 0, 10});

@@ -29,10 +29,14 @@ void Bounds::Encapsulate(Vector3 p) {
 }
 
 Bounds Bounds::Transformed(const Transform& t) const {
-  Bounds out(t.TransformPoint(center), Vector3{});
+  // The world pose is read once; each point goes through it as TransformPoint would take it.
+  const Vector3 position = t.position(), scale = t.lossyScale();
+  const Quaternion rotation = t.rotation();
+  auto world = [&](Vector3 local) { return position + rotation * Vector3::Scale(scale, local); };
+  Bounds out(world(center), Vector3{});
   for (int i = 0; i < 8; ++i) {
     Vector3 corner{i & 1 ? extents.x : -extents.x, i & 2 ? extents.y : -extents.y, i & 4 ? extents.z : -extents.z};
-    out.Encapsulate(t.TransformPoint(center + corner));
+    out.Encapsulate(world(center + corner));
   }
   return out;
 }

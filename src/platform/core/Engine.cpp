@@ -44,6 +44,11 @@ class GlobalRoutineRunner final : public Behaviour {
 
 Engine::Engine() : previous_(current) { current = this; }
 
+std::size_t Engine::NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 Engine::~Engine() {
   // Frames of routines capture their owners: end them before the objects go.
   for (auto& r : routines_)
@@ -56,6 +61,7 @@ Engine::~Engine() {
     DeleteObject(std::move(last));
   }
   systems_.clear();
+  foundSystems_.clear();
   current = previous_;
 }
 

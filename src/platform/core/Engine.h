@@ -79,9 +79,17 @@ class Engine {
     systems_.push_back(std::move(system));
     return ref;
   }
+  // The first match is remembered per type: systems are only ever appended, so it stays
+  // the first (physics queries look theirs up on every call).
   template <class T> T* GetSystem() const {
+    const std::size_t slot = SystemSlot<T>();
+    if (slot < foundSystems_.size() && foundSystems_[slot]) return static_cast<T*>(foundSystems_[slot]);
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        if (slot >= foundSystems_.size()) foundSystems_.resize(slot + 1, nullptr);
+        foundSystems_[slot] = t;
+        return t;
+      }
     return nullptr;
   }
 
@@ -146,6 +154,11 @@ class Engine {
   friend class Transform;
   friend class GameObject;
   void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+  static std::size_t NextSystemSlot();
+  template <class T> static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
   struct RoutineEntry;
   struct InvokeEntry;
   struct DelayedDestroy;
@@ -161,6 +174,7 @@ class Engine {
 
   TimeState time_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  mutable std::vector<void*> foundSystems_;  // by SystemSlot: what GetSystem found first
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Ref<Behaviour>> behaviours_;   // every behaviour that ever woke, in order
   std::vector<Ref<Behaviour>> pendingStart_;

@@ -34,7 +34,7 @@ class GameObject final : public Object {
   void SetLayer(int l) { layer_ = l; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
   // True once Destroy was called on it or an ancestor (the object lives to the frame end).
   bool destroyRequested() const { return destroyRequested_; }

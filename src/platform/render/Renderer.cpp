@@ -56,8 +56,16 @@ void Renderer::Reflect(FieldReader& f) {
 
 void Renderer::OnEnable() { RenderSystem::Of(Engine::Current()).Track(*this); }
 
+// Filters are only ever added after the first one or destroyed, so the first one found stays
+// the first until it is gone.
+const MeshFilter* MeshRenderer::Filter() const {
+  if (MeshFilter* f = filter_.Get()) return f;
+  filter_ = GetComponent<MeshFilter>();
+  return filter_.Get();
+}
+
 Bounds MeshRenderer::bounds() const {
-  const MeshFilter* filter = GetComponent<MeshFilter>();
+  const MeshFilter* filter = Filter();
   Bounds local = filter ? filter->mesh().bounds() : Bounds{};
   std::uint64_t stamp = transform().changeStamp();
   if (boundsStamp_ != 0 && stamp == boundsStamp_ && local.center == localBounds_.center &&

@@ -19,6 +19,8 @@
 
 namespace Platform {
 
+class MeshFilter;
+
 class Renderer : public Component {
  public:
   const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
@@ -65,6 +67,9 @@ class MeshRenderer final : public Renderer {
   Bounds bounds() const override;
 
  private:
+  const MeshFilter* Filter() const;
+
+  mutable Ref<MeshFilter> filter_;  // the object's first MeshFilter, once found
   mutable std::uint64_t boundsStamp_ = 0;  // 0: nothing cached
   mutable Bounds localBounds_;
   mutable Bounds worldBounds_;

@@ -14,8 +14,9 @@ template <class F>
 void ForGroups(const GameObject& object, F&& visit) {
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     bool stop = false;
-    for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
+    for (auto& c : g->components()) {  // no list built: buttons ask this every frame
+      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!group || !group->enabled()) continue;
       visit(*group);
       stop = stop || group->ignoreParentGroups();
     }
