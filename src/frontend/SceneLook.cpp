@@ -39,11 +39,13 @@ Color ShiftHsv(Color c, float hueDegrees, float saturationScale, float valueScal
   return {r + m, g + m, b + m, c.a};
 }
 
-Color TintedColor(const Platform::Material& m) {
+Color TintedColor(const Platform::Material& m, const Color* painted) {
   bool tinted = m.HasProperty(kHueProperty) || m.HasProperty(kSaturationProperty) || m.HasProperty(kValueProperty);
   if (!tinted) return m.color();
+  Color base = m.color();
+  if (painted && base.r == 1 && base.g == 1 && base.b == 1) base = {painted->r, painted->g, painted->b, base.a};
   auto scale = [&m](const char* p) { return m.HasProperty(p) ? m.GetFloat(p) : 1.0f; };
-  return ShiftHsv(m.color(), m.GetFloat(kHueProperty), scale(kSaturationProperty), scale(kValueProperty));
+  return ShiftHsv(base, m.GetFloat(kHueProperty), scale(kSaturationProperty), scale(kValueProperty));
 }
 
 }  // namespace Frontend

@@ -22,7 +22,9 @@ inline constexpr const char* kSaturationProperty = "_HSV_S";
 inline constexpr const char* kValueProperty = "_HSV_V";
 
 Platform::Color ShiftHsv(Platform::Color c, float hueDegrees, float saturationScale, float valueScale);
-// The material's main colour with its tint applied.
-Platform::Color TintedColor(const Platform::Material& material);
+// The material's main colour with its tint applied. A tinted white material is a hue shift
+// of the model's own painting, which the window does not have: with `painted` given, that
+// colour (the model's suit) is tinted instead of the white.
+Platform::Color TintedColor(const Platform::Material& material, const Platform::Color* painted = nullptr);
 
 }  // namespace Frontend

@@ -141,6 +141,18 @@ Color MaterialColor(const Renderer& r) {
   return material ? TintedColor(*material) : Color::White();
 }
 
+// A skinned body is painted like the rest of its model: the colour of the first mesh part
+// beside it (a hero's rig), which a tinted white material then shifts.
+Color SkinColor(const SkinnedMeshRenderer& r) {
+  auto material = r.sharedMaterial();
+  if (!material) return Color::White();
+  const Platform::GameObject* model = r.gameObject().parentObject();
+  const MeshRenderer* part = model ? model->GetComponentInChildren<MeshRenderer>() : nullptr;
+  if (!part || !part->sharedMaterial()) return TintedColor(*material);
+  Color painted = MaterialColor(*part);
+  return TintedColor(*material, &painted);
+}
+
 // Blend-shape weights (0..100 each) shown as the mesh swelling by up to a fifth.
 float BlendSwell(const SkinnedMeshRenderer& r) {
   int n = r.sharedMesh().blendShapeCount();
@@ -243,7 +255,7 @@ struct SceneRenderer::ViewVolume {
 
 void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Mat4& view, float pixelsPerUnit,
                                   bool orthographic, std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent) {
-  auto add = [&](const Renderer& r, const Mesh& mesh, float swell) {
+  auto add = [&](const Renderer& r, const Mesh& mesh, float swell, Color color) {
     if (mesh.kind == PrimitiveType::None) return;
     const Transform& t = r.transform();
     Vector3 size = Vector3::Scale(mesh.size, t.lossyScale()) * swell;
@@ -260,7 +272,6 @@ void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, cons
     // A round mesh a few dozen pixels across looks the same with half the slices.
     float pixels = orthographic ? radius * pixelsPerUnit : depth > 0 ? radius * pixelsPerUnit / depth : 1e9f;
     bool small = pixels < 24;
-    Color color = MaterialColor(r);
     MeshDraw draw{&MeshFor(mesh.kind, size, small ? kCoarseDetail : kFullDetail), Faces::Both, {}, depth};
     draw.instance.model = Mat4::TRS(p, t.rotation(), scale);
     auto inverse2 = [](float s) { return std::fabs(s) > 1e-6f ? 1 / (s * s) : 1e12f; };
@@ -274,9 +285,9 @@ void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, cons
   };
   for (auto* r : engine.FindObjectsOfType<MeshRenderer>())
     if (r->enabled())
-      if (auto* filter = r->GetComponent<MeshFilter>()) add(*r, filter->mesh(), 1);
+      if (auto* filter = r->GetComponent<MeshFilter>()) add(*r, filter->mesh(), 1, MaterialColor(*r));
   for (auto* r : engine.FindObjectsOfType<SkinnedMeshRenderer>())
-    if (r->enabled()) add(*r, r->sharedMesh(), BlendSwell(*r));
+    if (r->enabled()) add(*r, r->sharedMesh(), BlendSwell(*r), SkinColor(*r));
 }
 
 void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vector<Color>& colors,

@@ -94,7 +94,7 @@ Look SpriteLook(std::string_view sprite) {
       {"CardBackground", {{0.22f, 0.27f, 0.45f, 1}, ""}},
       {"Equipped", {kGreen, "EQUIPPED"}},
       {"SkinHighlight", {kGold, "", false, true}},
-      {"Arrow", {{1, 1, 1, 1}, "V"}},
+      {"Arrow", {kGold, "V"}},  // white marks show on it
       {"SupermanTimer", {kBlue, "", true}},
       {"LoadingBarBackground", {{0, 0, 0, 0.5f}, ""}},
       {"LoadingBarFill", {kGold, ""}},
@@ -141,6 +141,21 @@ std::optional<Look> BackdropLook(std::string_view name, std::string_view parentN
   if (name == "frame") return Look{{kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName), false, false, true};
   if (name == "splashScreen") return Look{{0.10f, 0.20f, 0.45f, 1}, "CAPELINE", false, false, false};
   if (name == "loadingScreen") return Look{{0.05f, 0.08f, 0.16f, 1}, "LOADING", false, false, false};
+  return std::nullopt;
+}
+
+std::optional<TextLook> LabelLook(std::string_view name) {
+  using Platform::TextAnchor;
+  // The finishing position is the race's big moment: a large bold number across the top.
+  static const std::pair<std::string_view, TextLook> kLabels[] = {
+      {"winbarText", {160, TextAnchor::MiddleCenter, true}},  {"levelText", {64, TextAnchor::MiddleCenter, true}},
+      {"cashText", {56, TextAnchor::MiddleCenter, true}},     {"adCashText", {72, TextAnchor::MiddleCenter, true}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true}},    {"percentage", {72, TextAnchor::MiddleCenter, true}},
+      {"versionText", {28, TextAnchor::MiddleCenter, false}}, {"message", {48, TextAnchor::MiddleCenter, false}},
+      {"title", {80, TextAnchor::MiddleCenter, true}},
+  };
+  for (const auto& [id, look] : kLabels)
+    if (id == name) return look;
   return std::nullopt;
 }
 

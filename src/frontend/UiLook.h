@@ -1,9 +1,10 @@
 // How the window shows the game's UI where the scene data says nothing: the game names its
 // sprites ("SpidermanButton", "Star", "ToggleOn") and ships no pictures, its buttons carry no
-// captions and its panel frames no background. Here each sprite gets a colour and a mark
-// (a short text drawn on it), a button without a sprite gets a colour and a caption from its
-// object name, and a few objects without a graphic get a backdrop (panel frames, the splash
-// and loading screens). Names only: no game header is needed.
+// captions, its panel frames no background and its labels keep the default text size and
+// upper-left alignment. Here each sprite gets a colour and a mark (a short text drawn on it),
+// a button without a sprite gets a colour and a caption from its object name, a few objects
+// without a graphic get a backdrop (panel frames, the splash and loading screens) and the
+// named labels a size and alignment. Names only: no game header is needed.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Text.h"
 
 namespace Frontend {
 
@@ -34,5 +36,17 @@ std::string CaptionOf(std::string_view name);
 
 // A backdrop for an object that has no graphic of its own, or nothing.
 std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName);
+
+// How a label of the game's screens is set: size in reference units (as Text::fontSize),
+// alignment in its rectangle, and bold.
+struct TextLook {
+  float size = 36;
+  Platform::TextAnchor alignment = Platform::TextAnchor::UpperLeft;
+  bool bold = false;
+};
+
+// The look of a label by its object name ("winbarText", "cashText"), or nothing for a label
+// the window draws as its Text says.
+std::optional<TextLook> LabelLook(std::string_view name);
 
 }  // namespace Frontend

@@ -220,10 +220,11 @@ void UiRenderer::DrawText(const UiElement& e) const {
   const auto& text = static_cast<const Text&>(*e.graphic);
   float alpha = text.EffectiveAlpha();
   float groupAlpha = CanvasGroup::AlphaAt(text.gameObject());  // runs may carry their own alpha
-  TextStyle base{text.color(), text.HasStyle(FontStyles::Bold), text.HasStyle(FontStyles::Italic),
+  std::optional<TextLook> look = LabelLook(text.gameObject().name());
+  TextStyle base{text.color(), text.HasStyle(FontStyles::Bold) || (look && look->bold), text.HasStyle(FontStyles::Italic),
                  text.HasStyle(FontStyles::Strikethrough)};
   StyledText styled = ParseRichText(text.text(), text.richText(), base);
-  float size = text.fontSize() * e.scale;
+  float size = (look ? look->size : text.fontSize()) * e.scale;
   if (alpha <= 0 || styled.text.empty() || size < 1) return;
   Vector2 lo, hi;
   Bounds(e.quad, lo, hi);
@@ -251,7 +252,7 @@ void UiRenderer::DrawText(const UiElement& e) const {
     p = hard + (hard < end ? 1 : 0);
   }
 
-  int align = static_cast<int>(text.alignment());
+  int align = static_cast<int>(look ? look->alignment : text.alignment());
   int column = align % 3, row = align / 3;  // left/centre/right, upper/middle/lower
   float total = size * static_cast<float>(lines.size());
   float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;

@@ -107,6 +107,19 @@ std::size_t Colours(const RgbaImage& image) {
   return colours.size();
 }
 
+// Pixels of light grey to white between two layout corners: white text, dimmed or not by a
+// panel's backdrop, over the coloured sky and the dark panels.
+int TextPixels(const RgbaImage& image, Vector2 topLeft, Vector2 bottomRight) {
+  Vector2 from = OnWindow(topLeft), to = OnWindow(bottomRight);
+  int count = 0;
+  for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
+    for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
+      auto p = image.At(x, y);
+      if (std::abs(p.r - p.g) < 10 && std::abs(p.g - p.b) < 10 && p.r > 150) ++count;
+    }
+  return count;
+}
+
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB"))
@@ -163,6 +176,10 @@ TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm
   EXPECT_TRUE(Near(playButton, kPlayColour)) << "play button " << Describe(playButton);
   auto claim = Probe(complete, OnWindow({-200, -150}));
   EXPECT_TRUE(Near(claim, kClaimColour)) << "claim button " << Describe(claim);
+  // The finishing position reads large across the top, above the panel's frame (a fifth of
+  // the space under it is text; a default-sized label would not reach it at all).
+  const float top = -bottom;
+  EXPECT_GT(TextPixels(complete, {-150, top - 250}, {150, top - 350}), 300) << "finishing position";
 
   // The race HUD's row: the two offered forms on the first two places, the third empty.
   for (int i = 0; i < Layout().hudButtons; ++i) {

@@ -49,4 +49,26 @@ TEST(SceneLook, MaterialTintUsesOnlyThePropertiesItHas) {
   ExpectColor(Frontend::TintedColor(darker), {0.5f, 0, 0, 1}, "value only");
 }
 
+TEST(SceneLook, ATintedWhiteMaterialShiftsTheModelsPainting) {
+  const Color suit{0.8f, 0.1f, 0.1f, 1};
+  Platform::Material plainTint;  // the look of an unbought skin: no shift
+  plainTint.SetColor({1, 1, 1, 1});
+  plainTint.SetFloat(Frontend::kHueProperty, 0);
+  ExpectColor(Frontend::TintedColor(plainTint, &suit), suit, "unshifted");
+  ExpectColor(Frontend::TintedColor(plainTint), {1, 1, 1, 1}, "nothing painted");
+
+  Platform::Material turned = plainTint;
+  turned.SetFloat(Frontend::kHueProperty, 120);
+  ExpectColor(Frontend::TintedColor(turned, &suit), {0.1f, 0.8f, 0.1f, 1}, "turned a third");
+
+  // A coloured material is its own painting; an untinted one is not shifted at all.
+  Platform::Material coloured;
+  coloured.SetColor({0, 0, 1, 1});
+  coloured.SetFloat(Frontend::kHueProperty, 0);
+  ExpectColor(Frontend::TintedColor(coloured, &suit), {0, 0, 1, 1}, "coloured tint");
+  Platform::Material white;
+  white.SetColor({1, 1, 1, 1});
+  ExpectColor(Frontend::TintedColor(white, &suit), {1, 1, 1, 1}, "untinted white");
+}
+
 }  // namespace

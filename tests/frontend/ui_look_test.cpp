@@ -32,4 +32,27 @@ TEST(UiLook, EachFormsPicturesShareItsColourAndName) {
   EXPECT_EQ(SpriteLook("").mark, "");
 }
 
+TEST(UiLook, NamedLabelsGetASizeAndPlace) {
+  using Platform::TextAnchor;
+  struct Case {
+    const char* name;
+    float size;
+    TextAnchor alignment;
+  } cases[] = {
+      {"winbarText", 160, TextAnchor::MiddleCenter},  // the finishing position reads across the screen
+      {"levelText", 64, TextAnchor::MiddleCenter},
+      {"cashText", 56, TextAnchor::MiddleCenter},
+  };
+  for (const Case& c : cases) {
+    std::optional<Frontend::TextLook> look = Frontend::LabelLook(c.name);
+    ASSERT_TRUE(look) << c.name;
+    EXPECT_EQ(look->size, c.size) << c.name;
+    EXPECT_EQ(look->alignment, c.alignment) << c.name;
+  }
+  EXPECT_TRUE(Frontend::LabelLook("winbarText")->bold);
+  // Labels the window does not know are drawn as their Text says.
+  EXPECT_FALSE(Frontend::LabelLook("placeholder"));
+  EXPECT_FALSE(Frontend::LabelLook(""));
+}
+
 }  // namespace
