@@ -210,7 +210,8 @@ class UiTree {
     ui->mainPanel = main;
     ui->mainLevelText = b.Label(*main, "levelText", {}, {0, top - 200});
     ui->mainCash = b.Label(*main, "cashText", {}, {300, top - 100});
-    ui->versionText = b.Label(*main, "versionText", {}, {0, bottom + 40});
+    // Bottom rows stay above the 168-unit banner.
+    ui->versionText = b.Label(*main, "versionText", {}, {0, bottom + 220});
     b.Press(*main, "playButton", {0, bottom + 400}, Call(&UIManager::PlayLevel), {500, 180});
     b.Press(*main, "feedbackButton", {-400, top - 100}, Call(&UIManager::Feedback));
     Button* shopButton = b.Press(*main, "shopButton", {400, bottom + 400}, {}, {200, 200});
@@ -334,11 +335,12 @@ class UiTree {
           &b.Picture(skin->gameObject(), "highlight", "SkinHighlight", {}, {250, 250}, false)->gameObject());
     }
     shopHandler->skinPriceText = b.Label(*shop, "priceText", {}, {0, -20});
-    shopHandler->purchaseButton = b.Press(*shop, "purchaseButton", {0, bottom + 200}, [shopRef] {
+    // The purchase row stays above the 168-unit banner.
+    shopHandler->purchaseButton = b.Press(*shop, "purchaseButton", {0, bottom + 260}, [shopRef] {
       if (shopRef) shopRef->PurchaseSkin();
     });
-    shopHandler->equippedButton = &b.Picture(*shop, "equippedButton", "Equipped", {0, bottom + 200}, {240, 120}, false)->gameObject();
-    b.Press(*shop, "freeCashButton", {-350, bottom + 200}, [shopRef] {
+    shopHandler->equippedButton = &b.Picture(*shop, "equippedButton", "Equipped", {0, bottom + 260}, {240, 120}, false)->gameObject();
+    b.Press(*shop, "freeCashButton", {-350, bottom + 260}, [shopRef] {
       if (shopRef) shopRef->FreeCashByWatchingRewardedAd();
     });
     ui->shopCash = b.Label(*shop, "cashText", {}, {300, top - 100});
