@@ -166,6 +166,38 @@ TEST_F(VisibilityTest, EveryRendererOfAnObjectReportsForItself) {
   EXPECT_EQ(probe->visible, 2);
 }
 
+// Only renderers someone listens to or reads are tested every frame; the others must still
+// answer as if they had been.
+struct InheritedProbe : VisibilityProbe {};
+
+TEST_F(VisibilityTest, RenderersNobodyWatchedAnswerAsIfTestedEveryFrame) {
+  MakeCamera({0, 0, 0});
+  GameObject* read = MakeBox({0, 0, 10});
+  GameObject* heardLate = MakeBox({0, 0, 10});
+  GameObject* inherited = MakeBox({0, 0, -10});
+  auto* inheritedProbe = inherited->AddComponent<InheritedProbe>();
+  driver.RunFrames(2);
+
+  auto* renderer = read->GetComponent<MeshRenderer>();
+  EXPECT_TRUE(renderer->isVisible()) << "first read tests on the spot";
+  read->transform().SetPosition({0, 0, -10});
+  driver.Step();
+  EXPECT_FALSE(renderer->isVisible()) << "read once, followed from then on";
+
+  // Already in view when the listener arrives: no change, so nothing until it leaves.
+  auto* late = heardLate->AddComponent<VisibilityProbe>();
+  driver.Step();
+  EXPECT_EQ(late->visible, 0);
+  heardLate->transform().SetPosition({0, 0, -10});
+  driver.Step();
+  EXPECT_EQ(late->invisible, 1);
+
+  EXPECT_EQ(inheritedProbe->visible, 0);
+  inherited->transform().SetPosition({0, 0, 10});
+  driver.Step();
+  EXPECT_EQ(inheritedProbe->visible, 1) << "a hook overridden in a base class is heard";
+}
+
 TEST_F(VisibilityTest, MainCameraIsTheFirstEnabledTaggedOne) {
   EXPECT_EQ(Camera::main(), nullptr);
   Camera* untagged = MakeCamera({0, 0, 0}, Quaternion::Identity(), false);

@@ -18,7 +18,7 @@ class ComponentRegistry {
   static ComponentRegistry& Instance();
 
   template <class T> void Register(std::string name) {
-    Add(std::move(name), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+    Add(std::move(name), [] { return std::unique_ptr<Component>(Component::Make<T>()); });
   }
   void Add(std::string name, Factory factory);
   std::unique_ptr<Component> Create(std::string_view name) const;

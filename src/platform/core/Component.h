@@ -6,8 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -16,9 +18,18 @@
 
 namespace Platform {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class FieldReader;
+
+// Whether T overrides a visibility hook of Behaviour (itself or through a base): only objects
+// with such a component need their renderers tested against the cameras every frame.
+template <class T>
+inline constexpr bool kHearsVisibility =
+    std::is_base_of_v<Behaviour, T> &&
+    !(requires { requires std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()>; } &&
+      requires { requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>; });
 
 // The optional argument of a call made by name (authored events may pass one).
 using CallArg = std::variant<std::monostate, bool, int, float, std::string>;
@@ -63,6 +74,16 @@ class Component : public Object {
   // Type name under which the component registry knows this class (for messages).
   virtual std::string_view TypeName() const { return "Component"; }
 
+  // Every component is made through here (directly or by the registry), so that it knows
+  // whether it listens to visibility.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component&>(*made).hearsVisibility_ = kHearsVisibility<T>;
+    return made;
+  }
+  bool hearsVisibility() const { return hearsVisibility_; }
+
  protected:
   Component() = default;
 
@@ -77,6 +98,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool hearsVisibility_ = false;
   std::vector<NamedCall> calls_;
 };
 

@@ -62,6 +62,7 @@ void GameObject::MarkActive(bool nowActive, std::vector<Ref<GameObject>>& change
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
+  hearsVisibility_ = hearsVisibility_ || c.hearsVisibility_;
   components_.push_back(std::move(component));
   engine_.OnComponentAttached(c);
 }

@@ -35,6 +35,9 @@ class GameObject final : public Object {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
+  // A component that listens to visibility was ever attached (it stays set: the test it asks
+  // for costs little, and a listener added back later finds its renderers' state current).
+  bool hearsVisibility() const { return hearsVisibility_; }
   void SetActive(bool value);
   // True once Destroy was called on it or an ancestor (the object lives to the frame end).
   bool destroyRequested() const { return destroyRequested_; }
@@ -49,7 +52,7 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    auto owned = Component::Make<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     Attach(std::move(owned));
     return raw;
@@ -115,6 +118,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
+  bool hearsVisibility_ = false;
   bool destroyRequested_ = false;
   Transform* transform_ = nullptr;
   GameObject* parent_ = nullptr;

@@ -1,7 +1,5 @@
 #include "platform/render/RenderSystem.h"
 
-#include <array>
-
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GeometryUtility.h"
@@ -67,37 +65,52 @@ void RenderSystem::EndOfFrame() {
   UpdateVisibility();
 }
 
-void RenderSystem::UpdateVisibility() {
-  std::vector<std::array<Plane, 6>> frusta;
-  for (Camera* c : Cameras()) frusta.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
+bool RenderSystem::InView(const Renderer& renderer, const Frusta& frusta) {
+  if (frusta.empty() || !renderer.isActiveAndEnabled()) return false;
+  Bounds b = renderer.bounds();
+  for (auto& planes : frusta)
+    if (GeometryUtility::TestPlanesAABB(planes, b)) return true;
+  return false;
+}
 
+void RenderSystem::UpdateVisibility() {
+  std::swap(previous_, frusta_);
+  frusta_.clear();
+  for (Camera* c : Cameras()) frusta_.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
+
+  // One walk tests and drops: out-of-view renderers that are switched off (or destroyed)
+  // leave the list until they are enabled again. Indexes: a callback may enable renderers.
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < renderers_.size(); ++i) {
     Renderer* r = renderers_[i].Get();
     if (!r) continue;
-    bool inView = false;
-    if (r->isActiveAndEnabled() && !frusta.empty()) {
-      Bounds b = r->bounds();
-      for (auto& planes : frusta)
-        if (GeometryUtility::TestPlanesAABB(planes, b)) {
-          inView = true;
-          break;
+    bool active = r->isActiveAndEnabled();
+    if (!r->watched()) {
+      // Nobody hears or reads this one: out of view is certain only when it is switched off.
+      r->visible_ = false;
+      r->known_ = frusta_.empty() || !active;
+    } else {
+      // A listener arrived since the last pass: first the state that pass would have left.
+      if (!r->known_) r->visible_ = InView(*r, previous_);
+      r->known_ = true;
+      bool inView = active && InView(*r, frusta_);
+      if (inView != r->visible_) {
+        r->visible_ = inView;
+        for (Behaviour* b : r->gameObject().GetComponents<Behaviour>()) {
+          if (!b->isActiveAndEnabled()) continue;
+          if (inView) b->OnBecameVisible();
+          else b->OnBecameInvisible();
         }
+      }
     }
-    if (inView == r->visible_) continue;
-    r->visible_ = inView;
-    for (Behaviour* b : r->gameObject().GetComponents<Behaviour>()) {
-      if (!b->isActiveAndEnabled()) continue;
-      if (inView) b->OnBecameVisible();
-      else b->OnBecameInvisible();
+    if (r->isActiveAndEnabled() || r->visible_) {
+      if (kept != i) renderers_[kept] = std::move(renderers_[i]);
+      ++kept;
+    } else {
+      r->tracked_ = false;
     }
   }
-  // Out-of-view renderers that are switched off wait to be enabled again.
-  std::erase_if(renderers_, [](const Ref<Renderer>& ref) {
-    Renderer* r = ref.Get();
-    if (r && (r->isActiveAndEnabled() || r->visible_)) return false;
-    if (r) r->tracked_ = false;
-    return true;
-  });
+  renderers_.resize(kept);
 }
 
 }  // namespace Platform

@@ -56,6 +56,15 @@ void Renderer::Reflect(FieldReader& f) {
 
 void Renderer::OnEnable() { RenderSystem::Of(Engine::Current()).Track(*this); }
 
+bool Renderer::isVisible() const {
+  askedFor_ = true;
+  if (!known_) {
+    visible_ = RenderSystem::Of(gameObject().engine()).InLastView(*this);
+    known_ = true;
+  }
+  return visible_;
+}
+
 // Filters are only ever added after the first one or destroyed, so the first one found stays
 // the first until it is gone.
 const MeshFilter* MeshRenderer::Filter() const {

@@ -1,6 +1,7 @@
 // Renderers: what makes an object appear. Each has material slots, an enabled flag and
 // world bounds; the render system tests those bounds against every camera once a frame and
-// tells the object's behaviours when the renderer comes into view or leaves it.
+// tells the object's behaviours when the renderer comes into view or leaves it (renderers
+// nobody listens to or reads are left out of that test).
 //
 // Materials follow the engine convention: sharedMaterial(s) are the shared assets; the
 // first call of material()/materials() replaces each slot with the renderer's own copy
@@ -37,8 +38,10 @@ class Renderer : public Component {
 
   // World-space box around what this renderer draws.
   virtual Bounds bounds() const = 0;
-  // In view of at least one camera at the last visibility pass.
-  bool isVisible() const { return visible_; }
+  // In view of at least one camera at the last visibility pass. The pass tests only the
+  // renderers someone watches (a listening behaviour on the object, or a read of this); the
+  // first read of another one tests it on the spot against the cameras of that pass.
+  bool isVisible() const;
 
   void Reflect(FieldReader& fields) override;
   void OnEnable() override;
@@ -54,7 +57,12 @@ class Renderer : public Component {
 
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;  // per slot: already this renderer's own copy
-  bool visible_ = false;
+  // Whether the visibility pass keeps visible_ up to date for this renderer.
+  bool watched() const { return askedFor_ || gameObject().hearsVisibility(); }
+
+  mutable bool visible_ = false;
+  mutable bool known_ = true;  // visible_ is what a test at the last pass would have given
+  mutable bool askedFor_ = false;
   bool tracked_ = false;
 };
 
