@@ -26,12 +26,7 @@ struct Built {
 
 // road, `building`, road, finish line; the offered `forms`.
 Built BuildAround(LevelScene& level, PlatformType building, std::vector<S> forms) {
-  LevelData course = MakeLevel(std::move(forms), {PlatformType::LongRoad, building, PlatformType::LongRoad,
-                                                  PlatformType::FinishPoint});
-  std::vector<const Platform::Prefab*> templates;
-  for (PlatformType t : {PlatformType::LongRoad, building, PlatformType::FinishPoint})
-    templates.push_back(ShippedCourse::library().GetPrefab(EnumName(t)));
-  level.Build({course, course}, templates);
+  level.BuildAround(ShippedCourse::library(), building, std::move(forms));
   Platform::GameObject& segment = *level.course->gameObject().children()[1];
   Built b;
   // The top of the wall or of the ladder.

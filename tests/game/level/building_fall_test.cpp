@@ -16,13 +16,7 @@ struct BuildingFall : ShippedCourse {};
 TEST_F(BuildingFall, ThePlayerFallingThroughABuildingFailsTheLevel) {
   ASSERT_EQ(loadErrors, "");
   LevelScene level(false);
-  LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Spiderman},
-                               {PlatformType::LongRoad, PlatformType::T_Building_Set_A, PlatformType::LongRoad,
-                                PlatformType::FinishPoint});
-  std::vector<const Platform::Prefab*> templates;
-  for (PlatformType t : {PlatformType::LongRoad, PlatformType::T_Building_Set_A, PlatformType::FinishPoint})
-    templates.push_back(library().GetPrefab(EnumName(t)));
-  level.Build({course, course}, templates);
+  level.BuildAround(library(), PlatformType::T_Building_Set_A, {SuperHeroType::Boy, SuperHeroType::Spiderman});
   int fails = 0;
   level.scene.level->onLevelFailed.Add([&] { ++fails; });
   level.scene.StartRace();

@@ -29,12 +29,7 @@ struct CourseReactions : ShippedCourse {
     AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
     std::vector<SuperHeroType> forms{SuperHeroType::Boy, form};
     forms.insert(forms.end(), more.begin(), more.end());
-    LevelData course = MakeLevel(forms,
-                                 {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
-    std::vector<const Platform::Prefab*> templates;
-    for (PlatformType t : {PlatformType::LongRoad, kind, PlatformType::FinishPoint})
-      templates.push_back(library().GetPrefab(EnumName(t)));
-    level->Build({course, course}, templates);
+    level->BuildAround(library(), kind, forms);
     level->scene.StartRace();
     if (form != SuperHeroType::Boy) level->scene.player->ChangeSuperHero(form);
   }

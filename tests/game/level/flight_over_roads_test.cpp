@@ -72,10 +72,7 @@ TEST_F(FlightOverRoads, IronmanNeverSinksIntoABuilding) {
     for (PlatformType kind : family.kinds) {
       SCOPED_TRACE(EnumName(kind));
       LevelScene level(true);
-      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Ironman},
-                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
-      level.Build({course, course},
-                  {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)), library().GetPrefab("FinishPoint")});
+      level.BuildAround(library(), kind, {SuperHeroType::Boy, SuperHeroType::Ironman});
       float past = level.course->gameObject().children()[2]->transform().position().z + 5;
       level.scene.StartRace();
       std::vector<TX::Structure::SuperHeroController*> racers{level.scene.player};

@@ -7,11 +7,20 @@
 
 #include "game/data/LevelData.h"
 #include "game/level/LevelHelper.h"
+#include "game/data/Enums.h"
 #include "game/level/LevelMakerManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/Prefab.h"
 #include "support/RaceScene.h"
 
 namespace CourseTests {
+
+inline LevelData MakeLevel(std::vector<SuperHeroType> forms, std::vector<PlatformType> platforms) {
+  LevelData data;
+  data.level.superHeroes = std::move(forms);
+  data.level.platforms = std::move(platforms);
+  return data;
+}
 
 struct LevelScene {
   explicit LevelScene(bool rivals = true, std::uint64_t seed = 1) : scene({}, rivals, seed) {}
@@ -24,6 +33,15 @@ struct LevelScene {
     scene.builder->levelsData = std::move(list);
     scene.builder->segmentTemplates = std::move(templates);
     Rebuild();
+  }
+  // A level of road, `kind`, road and finish line offering `forms`, from `library`'s templates.
+  void BuildAround(const Platform::ContentLibrary& library, PlatformType kind, std::vector<SuperHeroType> forms) {
+    LevelData level = MakeLevel(std::move(forms), {PlatformType::LongRoad, kind, PlatformType::LongRoad,
+                                                   PlatformType::FinishPoint});
+    std::vector<const Platform::Prefab*> templates;
+    for (PlatformType t : {PlatformType::LongRoad, kind, PlatformType::FinishPoint})
+      templates.push_back(library.GetPrefab(EnumName(t)));
+    Build({level, level}, templates);
   }
   void Rebuild() {
     scene.builder->GenerateLevelSoBasedAtOnce();
@@ -43,12 +61,5 @@ struct LevelScene {
     racer._isBatmanAvailable = std::find(forms.begin(), forms.end(), SuperHeroType::Batman) != forms.end();
   }
 };
-
-inline LevelData MakeLevel(std::vector<SuperHeroType> forms, std::vector<PlatformType> platforms) {
-  LevelData data;
-  data.level.superHeroes = std::move(forms);
-  data.level.platforms = std::move(platforms);
-  return data;
-}
 
 }  // namespace CourseTests

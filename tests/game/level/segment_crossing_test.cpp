@@ -51,11 +51,7 @@ struct SegmentCrossing : ShippedCourse {
     std::vector<SuperHeroType> forms{SuperHeroType::Boy};
     for (SuperHeroType f : offered)
       if (std::find(forms.begin(), forms.end(), f) == forms.end()) forms.push_back(f);
-    LevelData course = MakeLevel(forms, {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
-    std::vector<const Platform::Prefab*> templates;
-    for (PlatformType t : {PlatformType::LongRoad, kind, PlatformType::FinishPoint})
-      templates.push_back(library().GetPrefab(EnumName(t)));
-    level.Build({course, course}, templates);
+    level.BuildAround(library(), kind, forms);
     float kindStart = level.course->gameObject().children()[1]->transform().position().z;
     float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
     level.scene.StartRace();
@@ -130,10 +126,7 @@ TEST_F(SegmentCrossing, ARunnerTakenInTheAirBeforeAPitStopsShortOfTheEdge) {
     for (float height : {4.0f, 8.0f, 14.0f}) {
       SCOPED_TRACE(std::string(EnumName(kind)) + " from " + std::to_string(height));
       LevelScene level(false, 7);
-      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Flash},
-                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
-      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
-                                     library().GetPrefab("FinishPoint")});
+      level.BuildAround(library(), kind, {SuperHeroType::Boy, SuperHeroType::Flash});
       Platform::Transform& pit = level.course->gameObject().children()[1]->transform();
       auto* fall = pit.Find("Fall");
       ASSERT_NE(fall, nullptr);
@@ -160,10 +153,7 @@ TEST_F(SegmentCrossing, ComputerRacersWaitAtAPitAndCrossIt) {
     for (SuperHeroType arriving : {SuperHeroType::Batman, SuperHeroType::Boy}) {
       SCOPED_TRACE(std::string(EnumName(kind)) + " as " + std::string(EnumName(arriving)));
       LevelScene level(true, 7);
-      LevelData course = MakeLevel({SuperHeroType::Boy, SuperHeroType::Batman, SuperHeroType::GreenLantern},
-                                   {PlatformType::LongRoad, kind, PlatformType::LongRoad, PlatformType::FinishPoint});
-      level.Build({course, course}, {library().GetPrefab("LongRoad"), library().GetPrefab(EnumName(kind)),
-                                     library().GetPrefab("FinishPoint")});
+      level.BuildAround(library(), kind, {SuperHeroType::Boy, SuperHeroType::Batman, SuperHeroType::GreenLantern});
       float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
       level.scene.StartRace();
       for (auto* r : level.scene.rivals) r->ChangeSuperHero(arriving);
@@ -202,13 +192,8 @@ TEST_F(SegmentCrossing, ARacerSinkingInQuicksandGetsOutOrFails) {
     SCOPED_TRACE(std::string(EnumName(c.wader)) + " then " + std::string(EnumName(c.late)));
     LevelScene level(false, 7);
     AddOns::Prefs::SetCurrentLevelIndexPlaying(1);
-    LevelData course = MakeLevel({SuperHeroType::Boy, c.wader, SuperHeroType::Tornadoman, SuperHeroType::Ironman},
-                                 {PlatformType::LongRoad, PlatformType::QuickSand, PlatformType::LongRoad,
-                                  PlatformType::FinishPoint});
-    std::vector<const Platform::Prefab*> templates;
-    for (PlatformType t : {PlatformType::LongRoad, PlatformType::QuickSand, PlatformType::FinishPoint})
-      templates.push_back(library().GetPrefab(EnumName(t)));
-    level.Build({course, course}, templates);
+    level.BuildAround(library(), PlatformType::QuickSand,
+                      {SuperHeroType::Boy, c.wader, SuperHeroType::Tornadoman, SuperHeroType::Ironman});
     float farRoad = level.course->gameObject().children()[2]->transform().position().z + 2;
     level.scene.StartRace();
     auto* player = level.scene.player;
