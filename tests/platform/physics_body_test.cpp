@@ -109,19 +109,39 @@ TEST_F(BodyTest, DragSlowsByItsFactorEachStep) {
 }
 
 TEST_F(BodyTest, KinematicMovePositionArrivesDuringTheNextStep) {
-  auto* box = Box("Mover", {0, 5, 0}, {1, 1, 1});
-  auto* body = box->gameObject().AddComponent<Rigidbody>();
+  // With a collider, and without one (a bone riding a model: nothing can touch it).
+  for (bool shaped : {true, false}) {
+    SCOPED_TRACE(shaped ? "with a collider" : "without colliders");
+    GameObject* mover = shaped ? &Box("Mover", {0, 5, 0}, {1, 1, 1})->gameObject() : Object("Bone", {0, 5, 0});
+    auto* body = mover->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    body->MovePosition({1, 5, 0});
+    body->MoveRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(mover->transform().position(), (Vector3{0, 5, 0})) << "not before the step";
+    Steps(1);
+    EXPECT_EQ(mover->transform().position(), (Vector3{1, 5, 0}));
+    EXPECT_EQ(mover->transform().rotation(), Quaternion::Euler(0, 90, 0));
+    EXPECT_NEAR(body->velocity().x, 1 / 0.02f, 1e-2) << "it travelled there";
+    Steps(1);
+    EXPECT_EQ(mover->transform().position(), (Vector3{1, 5, 0})) << "no gravity, no drift";
+    EXPECT_EQ(body->velocity(), Vector3::Zero());
+  }
+}
+
+TEST_F(BodyTest, AKinematicBodyWithoutCollidersTakesPartOnceItHasOneOrFalls) {
+  Floor();
+  GameObject* bone = Object("Bone", {0, 3, 0});
+  auto* body = bone->AddComponent<Rigidbody>();
   body->SetIsKinematic(true);
-  body->MovePosition({1, 5, 0});
-  body->MoveRotation(Quaternion::Euler(0, 90, 0));
-  EXPECT_EQ(box->transform().position(), (Vector3{0, 5, 0})) << "not before the step";
-  Steps(1);
-  EXPECT_EQ(box->transform().position(), (Vector3{1, 5, 0}));
-  EXPECT_EQ(box->transform().rotation(), Quaternion::Euler(0, 90, 0));
-  EXPECT_NEAR(body->velocity().x, 1 / 0.02f, 1e-2) << "it travelled there";
-  Steps(1);
-  EXPECT_EQ(box->transform().position(), (Vector3{1, 5, 0})) << "no gravity, no drift";
-  EXPECT_EQ(body->velocity(), Vector3::Zero());
+  Steps(5);
+  bone->AddComponent<BoxCollider>()->SetSize({2, 1, 2});
+  Rigidbody* ball = Ball("Ball", {0, 5, 0});
+  driver.RunSeconds(1.5);
+  EXPECT_NEAR(bone->transform().position().y, 3, 1e-6) << "still kinematic";
+  EXPECT_NEAR(ball->transform().position().y, 4, 0.05) << "the ball rests on the new box";
+  body->SetIsKinematic(false);
+  driver.RunSeconds(2.5);
+  EXPECT_NEAR(bone->transform().position().y, 0.5, 0.05) << "dynamic, it falls to the floor";
 }
 
 TEST_F(BodyTest, DynamicMovePositionSetsThePoseAndTransformsTeleport) {

@@ -488,8 +488,16 @@ void PhysicsWorld::Impl::RebuildBody(Entry& e) {
   SetFrictionFrom(*b, e.parts.empty() ? nullptr : e.parts.front());
   e.layer = rb.gameObject().layer();
   ApplyBodySettings(e);
-  world->addRigidBody(b, kGroup, kMask);
-  e.inWorld = true;
+  // A kinematic body without a shape (a ragdoll bone riding its racer) can touch nothing: it
+  // stays out of Bullet's world, which would only re-bound it in its trees every step.
+  e.inert = rb.isKinematic() && e.parts.empty();
+  if (e.inert) {
+    b->setLinearVelocity(btVector3(0, 0, 0));
+    b->setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    world->addRigidBody(b, kGroup, kMask);
+    e.inWorld = true;
+  }
   if (rb.isKinematic()) b->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -712,6 +720,11 @@ void PhysicsWorld::Impl::Step(float dt) {
   SyncTransforms();
   PrepareBodies(dt);
   UpdateBounds();
+  // Bullet's step begins by giving each kinematic body in its world the velocity from its last
+  // pose to this one; a body kept out of it gets that here while MovePosition moves it (and one
+  // step after, which brings it back to rest). One that only follows its transform has none.
+  for (Entry* e : bodies)
+    if (e->inert && (e->movedThisStep || e->movedLastStep)) e->rigidBody()->saveKinematicState(dt);
   world->stepSimulation(dt, 0, dt);  // no sub-steps: exactly one step of dt
   if (rebalanceInSteps > 0 && --rebalanceInSteps == 0) Rebalance();
   FinishBodies(dt);
@@ -720,9 +733,10 @@ void PhysicsWorld::Impl::Step(float dt) {
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
   for (Entry* e : bodies) {
-    if (!e->inWorld) continue;
+    if (!e->inWorld && !e->inert) continue;
     Rigidbody& rb = *e->body;
     btRigidBody* b = e->rigidBody();
+    e->movedLastStep = e->movedThisStep;
     e->movedThisStep = false;
     e->stepVelocity = Vector3::Zero();
     if (rb.isKinematic()) {
@@ -755,7 +769,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 void PhysicsWorld::Impl::FinishBodies(float dt) {
   std::vector<Entry*> written;
   for (Entry* e : bodies) {
-    if (!e->inWorld) continue;
+    if (!e->inWorld && !e->inert) continue;
     Rigidbody& rb = *e->body;
     btRigidBody* b = e->rigidBody();
     if (rb.isKinematic()) {

@@ -72,6 +72,7 @@ struct Entry {
   bool compound = false;  // Body: its shape is a compound, child index = part index
   bool trigger = false;
   bool inWorld = false;
+  bool inert = false;      // Body: kinematic without a shape, kept out of Bullet's world
   bool dirty = false;      // Body: shape to rebuild at the next refresh
   bool boundsStale = false; // moved since its broadphase bounds were last updated
   int layer = 0;           // layer the pair filter last saw
@@ -79,6 +80,7 @@ struct Entry {
   // Body, within a step.
   bool awakeAtStart = false;
   bool movedThisStep = false;
+  bool movedLastStep = false;
   Vector3 stepVelocity;    // velocity the step's contacts were found with
   Pose held;               // pose at the start of the step (frozen axes), or a kinematic target
 
