@@ -126,36 +126,37 @@ class SpeedTable {
   std::map<std::pair<SuperHeroType, PlatformType>, float> speeds_;
 };
 
-RaceView See(const SuperHeroController& player, double time, SpeedTable& speeds, HudButtons& hud) {
-  RaceView view;
+// Fills `view` with what the player sees this frame; its lists keep their storage from frame
+// to frame, and its speed lookup is set once.
+void See(const SuperHeroController& player, double time, HudButtons& hud, RaceView& view) {
   view.time = time;
   view.buttons = player.availableSuperHeroes;
   view.form = player._currentSuperHeroType;
   view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
-  view.speedOf = [&speeds](SuperHeroType form, PlatformType kind) { return speeds(form, kind); };
+  view.pressable.clear();
+  view.handButton = -1;
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
     view.pressable.push_back(hud.Pressable(i));
     if (view.handButton < 0 && hud.HandShown(i)) view.handButton = i;
   }
-  return view;
 }
 
-std::vector<SuperHeroController*> Racers() {
-  std::vector<SuperHeroController*> racers{SuperHeroController::PlayerController};
+// The player first, then the computer racers, into `racers` (reused from frame to frame).
+void Racers(std::vector<SuperHeroController*>& racers) {
+  racers.assign(1, SuperHeroController::PlayerController);
   if (LevelMakerManager::instance && LevelMakerManager::instance->aIManager)
     for (const auto& r : LevelMakerManager::instance->aIManager->EnemyAiControllers)
       if (r) racers.push_back(r.Get());
-  return racers;
 }
 
 std::string Number(float v) { return std::isfinite(v) ? fmt::format("{:.4f}", v) : "null"; }
 
-void TraceFrame(std::ostream& out, long frame, double time) {
+void TraceFrame(std::ostream& out, long frame, double time, const std::vector<SuperHeroController*>& racers) {
   out << fmt::format(R"({{"frame":{},"time":{:.4f},"racers":[)", frame, time);
   bool first = true;
-  for (SuperHeroController* racer : Racers()) {
+  for (SuperHeroController* racer : racers) {
     Platform::Vector3 p = racer->transform().position();
     out << fmt::format(R"({}{{"racer":"{}","x":{},"y":{},"z":{},"speed":{},"form":"{}","segment":"{}"}})",
                        first ? "" : ",", racer->isPlayer ? "player" : racer->gameObject().name(), Number(p.x),
@@ -229,6 +230,9 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
   SuperHeroType form = racer._currentSuperHeroType;
   SpeedTable speeds;
   Hud hud;
+  RaceView view;
+  view.speedOf = [&speeds](SuperHeroType f, PlatformType kind) { return speeds(f, kind); };
+  std::vector<SuperHeroController*> racers;
   Say(options.progress, time, "start as {}", EnumName(form));
   while (level.currentLevelState != LevelState::Passed && level.currentLevelState != LevelState::Failed) {
     if (time >= options.limitSeconds) {
@@ -236,14 +240,16 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
       result.raceTime = time;
       return;
     }
-    if (std::optional<int> tap = player.Decide(See(racer, time, speeds, hud.Shown()))) {
+    See(racer, time, hud.Shown(), view);
+    if (std::optional<int> tap = player.Decide(view)) {
       if (UiAccess::Press(hud.Shown().Path(*tap))) result.taps.push_back({time, *tap});
     }
     driver_.Step();
     time += driver_.frameLength();
     ++frame_;
-    if (options.trace) TraceFrame(*options.trace, frame_, time);
-    for (SuperHeroController* r : Racers()) result.finite = result.finite && Finite(r->transform().position());
+    Racers(racers);
+    if (options.trace) TraceFrame(*options.trace, frame_, time, racers);
+    for (SuperHeroController* r : racers) result.finite = result.finite && Finite(r->transform().position());
 
     double slice = driver_.frameLength();
     if (result.formTimes.empty() || result.formTimes.back().form != racer._currentSuperHeroType) {
