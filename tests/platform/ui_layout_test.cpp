@@ -140,6 +140,40 @@ TEST_F(LayoutTest, AuthoredRectsAreLaidOutUnderTheirCanvas) {
   ExpectRect(cash->WorldRect(), {24, 1920 - 24 - 80, 300, 80}, "cash counter");
 }
 
+// The layout reads the parent's rectangle on every call; a change of parent, or of the
+// parent's rectangle, shows in the very next read.
+TEST_F(LayoutTest, ParentRectangleFollowsHierarchyChanges) {
+  GameObject* plain = GameObject::Create("Plain", &canvas->transform());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const RectTransform* parent;
+    Rect world;
+  };
+  const Case cases[] = {
+      {"moved under the badge", [this] { bar->transform().SetParent(&badge->transform(), false); }, badge,
+       {910, 1800, 100, 50}},
+      {"moved under an object without a rectangle", [&] { bar->transform().SetParent(&plain->transform(), false); },
+       nullptr, {490, 970, 100, 50}},
+      {"that object gains a rectangle", [&] { plain->AddComponent<RectTransform>(); }, nullptr, {490, 920, 100, 50}},
+      {"its rectangle goes", [&] {
+         engine.Destroy(*plain->GetComponent<RectTransform>());
+         driver.Step();
+       }, nullptr, {490, 970, 100, 50}},
+      {"back under the panel", [this] { bar->transform().SetParent(&panel->transform(), false); }, panel,
+       {490, 30, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    bar->SetAnchoredPosition({0, 10});
+    c.change();
+    bar->SetAnchoredPosition({0, 10});
+    const RectTransform* want = c.parent ? c.parent : plain->GetComponent<RectTransform>();
+    EXPECT_EQ(bar->parentRect(), want) << c.what;
+    ExpectRect(bar->WorldRect(), c.world, c.what);
+    EXPECT_EQ(bar->anchoredPosition(), (Vector2{0, 10})) << c.what;
+  }
+}
+
 struct UiQueryTest : ::testing::Test {
   Engine engine;
   GameObject* canvas = GameObject::Create("Canvas");

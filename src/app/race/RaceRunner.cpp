@@ -19,6 +19,8 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiQuery.h"
 #include "sim/OfflineAnalytics.h"
 
 namespace Race {
@@ -49,11 +51,62 @@ class LogWatch {
   Platform::Log::Sink previous_;
 };
 
-std::string Hud() {
-  return UiAccess::Visible("ui/testingGameplayPanel") ? "ui/testingGameplayPanel" : "ui/gameplayPanel";
-}
+constexpr std::string_view kTestingHud = "ui/testingGameplayPanel";
+constexpr std::string_view kUsualHud = "ui/gameplayPanel";
 
-std::string ButtonPath(const std::string& hud, int i) { return fmt::format("{}/button[{}]", hud, i); }
+std::string ButtonPath(std::string_view hud, int i) { return fmt::format("{}/button[{}]", hud, i); }
+
+// One HUD's hero buttons and their tutorial hands, found by path when first asked for and
+// again only once gone (a reload builds a new HUD): the player polls them every frame.
+class HudButtons {
+ public:
+  explicit HudButtons(std::string_view hud) : hud_(hud) {}
+
+  std::string Path(int i) const { return ButtonPath(hud_, i); }
+
+  // Shown and taking input, as UiAccess::Interactable answers for the button's path.
+  bool Pressable(int i) {
+    Slot& slot = At(i);
+    if (!slot.button) slot.button = Platform::UiQuery::Find<Platform::Button>(Path(i));
+    if (!slot.button) return UiAccess::Interactable(Path(i));  // not a button: whatever the path holds
+    return slot.button->IsInteractable();
+  }
+
+  // The button's tutorial hand shows, as UiAccess::Visible answers for its path.
+  bool HandShown(int i) {
+    Slot& slot = At(i);
+    if (!slot.hand) slot.hand = Platform::UiQuery::Find(Path(i) + "/tutorialHand");
+    return slot.hand && slot.hand->activeInHierarchy();
+  }
+
+ private:
+  struct Slot {
+    Platform::Ref<Platform::Button> button;
+    Platform::Ref<Platform::GameObject> hand;
+  };
+  Slot& At(int i) {
+    auto index = static_cast<std::size_t>(i);
+    if (slots_.size() <= index) slots_.resize(index + 1);
+    return slots_[index];
+  }
+
+  std::string_view hud_;
+  std::vector<Slot> slots_;
+};
+
+// The race HUD in use: the testing one while it shows, the usual one otherwise.
+class Hud {
+ public:
+  HudButtons& Shown() {
+    if (!testingPanel_) testingPanel_ = Platform::UiQuery::Find(kTestingHud);
+    return testingPanel_ && testingPanel_->activeInHierarchy() ? testing_ : usual_;
+  }
+
+ private:
+  Platform::Ref<Platform::GameObject> testingPanel_;
+  HudButtons testing_{kTestingHud};
+  HudButtons usual_{kUsualHud};
+};
 
 // The player's speeds of one race (upgrade levels do not change during a race), read once each.
 class SpeedTable {
@@ -73,38 +126,37 @@ class SpeedTable {
   std::map<std::pair<SuperHeroType, PlatformType>, float> speeds_;
 };
 
-RaceView See(const SuperHeroController& player, double time, SpeedTable& speeds) {
-  RaceView view;
+// Fills `view` with what the player sees this frame; its lists keep their storage from frame
+// to frame, and its speed lookup is set once.
+void See(const SuperHeroController& player, double time, HudButtons& hud, RaceView& view) {
   view.time = time;
   view.buttons = player.availableSuperHeroes;
   view.form = player._currentSuperHeroType;
   view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
-  view.speedOf = [&speeds](SuperHeroType form, PlatformType kind) { return speeds(form, kind); };
-  std::string hud = Hud();
+  view.pressable.clear();
+  view.handButton = -1;
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
-    std::string path = ButtonPath(hud, i);
-    view.pressable.push_back(UiAccess::Interactable(path));
-    if (view.handButton < 0 && UiAccess::Visible(path + "/tutorialHand")) view.handButton = i;
+    view.pressable.push_back(hud.Pressable(i));
+    if (view.handButton < 0 && hud.HandShown(i)) view.handButton = i;
   }
-  return view;
 }
 
-std::vector<SuperHeroController*> Racers() {
-  std::vector<SuperHeroController*> racers{SuperHeroController::PlayerController};
+// The player first, then the computer racers, into `racers` (reused from frame to frame).
+void Racers(std::vector<SuperHeroController*>& racers) {
+  racers.assign(1, SuperHeroController::PlayerController);
   if (LevelMakerManager::instance && LevelMakerManager::instance->aIManager)
     for (const auto& r : LevelMakerManager::instance->aIManager->EnemyAiControllers)
       if (r) racers.push_back(r.Get());
-  return racers;
 }
 
 std::string Number(float v) { return std::isfinite(v) ? fmt::format("{:.4f}", v) : "null"; }
 
-void TraceFrame(std::ostream& out, long frame, double time) {
+void TraceFrame(std::ostream& out, long frame, double time, const std::vector<SuperHeroController*>& racers) {
   out << fmt::format(R"({{"frame":{},"time":{:.4f},"racers":[)", frame, time);
   bool first = true;
-  for (SuperHeroController* racer : Racers()) {
+  for (SuperHeroController* racer : racers) {
     Platform::Vector3 p = racer->transform().position();
     out << fmt::format(R"({}{{"racer":"{}","x":{},"y":{},"z":{},"speed":{},"form":"{}","segment":"{}"}})",
                        first ? "" : ",", racer->isPlayer ? "player" : racer->gameObject().name(), Number(p.x),
@@ -120,6 +172,12 @@ bool ArrowAtBest() {
   const UIManager* ui = UIManager::Instance;
   std::optional<std::string> shown = UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText");
   return ui && shown && *shown == std::to_string(ArrowMultiplier::MultiplierAt(0) * ui->levelCompleteReward);
+}
+
+// A progress line at `time`, formatted only when there is somewhere to print it.
+template <class... Args>
+void Say(std::ostream* out, double time, fmt::format_string<Args...> line, Args&&... args) {
+  if (out) *out << fmt::format("  {:7.2f} s  ", time) << fmt::format(line, std::forward<Args>(args)...) << '\n';
 }
 
 bool Finite(Platform::Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -171,24 +229,27 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
   PlatformType segment = PlatformType::None;
   SuperHeroType form = racer._currentSuperHeroType;
   SpeedTable speeds;
-  auto say = [&](const std::string& line) {
-    if (options.progress) *options.progress << fmt::format("  {:7.2f} s  {}\n", time, line);
-  };
-  say(fmt::format("start as {}", EnumName(form)));
+  Hud hud;
+  RaceView view;
+  view.speedOf = [&speeds](SuperHeroType f, PlatformType kind) { return speeds(f, kind); };
+  std::vector<SuperHeroController*> racers;
+  Say(options.progress, time, "start as {}", EnumName(form));
   while (level.currentLevelState != LevelState::Passed && level.currentLevelState != LevelState::Failed) {
     if (time >= options.limitSeconds) {
       result.outcome = Outcome::TimedOut;
       result.raceTime = time;
       return;
     }
-    if (std::optional<int> tap = player.Decide(See(racer, time, speeds))) {
-      if (UiAccess::Press(ButtonPath(Hud(), *tap))) result.taps.push_back({time, *tap});
+    See(racer, time, hud.Shown(), view);
+    if (std::optional<int> tap = player.Decide(view)) {
+      if (UiAccess::Press(hud.Shown().Path(*tap))) result.taps.push_back({time, *tap});
     }
     driver_.Step();
     time += driver_.frameLength();
     ++frame_;
-    if (options.trace) TraceFrame(*options.trace, frame_, time);
-    for (SuperHeroController* r : Racers()) result.finite = result.finite && Finite(r->transform().position());
+    Racers(racers);
+    if (options.trace) TraceFrame(*options.trace, frame_, time, racers);
+    for (SuperHeroController* r : racers) result.finite = result.finite && Finite(r->transform().position());
 
     double slice = driver_.frameLength();
     if (result.formTimes.empty() || result.formTimes.back().form != racer._currentSuperHeroType) {
@@ -201,17 +262,17 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     }
     if (racer._currentSuperHeroType != form) {
       form = racer._currentSuperHeroType;
-      say(fmt::format("form {}", EnumName(form)));
+      Say(options.progress, time, "form {}", EnumName(form));
     }
     if (racer.currentPlatform.platformType != segment) {
       segment = racer.currentPlatform.platformType;
-      say(fmt::format("segment {}", EnumName(segment)));
+      Say(options.progress, time, "segment {}", EnumName(segment));
     }
   }
   result.raceTime = time;
   if (level.currentLevelState == LevelState::Failed) {
     result.outcome = Outcome::Failed;
-    say("failed");
+    Say(options.progress, time, "failed");
     return;
   }
   result.outcome = Outcome::Finished;
@@ -221,7 +282,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
   } catch (const std::exception&) {
     result.position = 0;
   }
-  say(fmt::format("finished {}", result.position > 0 ? Ordinal(result.position) : result.winText));
+  Say(options.progress, time, "finished {}", result.position > 0 ? Ordinal(result.position) : result.winText);
 }
 
 void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {

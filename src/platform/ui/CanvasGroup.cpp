@@ -15,6 +15,9 @@ void ForGroups(const GameObject& object, F&& visit) {
   for (const GameObject* g = &object; g; g = g->parentObject()) {
     bool stop = false;
     for (auto& c : g->components()) {  // no list built: buttons ask this every frame
+      // The class is final, so its type name rules out every other component at the cost of
+      // a virtual call; the cast then only confirms the rare match.
+      if (c->TypeName() != CanvasGroup::kTypeName) continue;
       auto* group = dynamic_cast<const CanvasGroup*>(c.get());
       if (!group || !group->enabled()) continue;
       visit(*group);

@@ -11,7 +11,8 @@ namespace Platform {
 
 class CanvasGroup final : public Component {
  public:
-  std::string_view TypeName() const override { return "CanvasGroup"; }
+  static constexpr std::string_view kTypeName = "CanvasGroup";
+  std::string_view TypeName() const override { return kTypeName; }
 
   float alpha() const { return alpha_; }
   void SetAlpha(float a);  // limited to 0..1

@@ -13,7 +13,14 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
 RectTransform* RectTransform::parentRect() const {
   GameObject* p = gameObject().parentObject();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  // Components are only ever appended or removed, so a live rectangle found on the current
+  // parent stays the first one there; any other case searches again.
+  RectTransform* known = parentRect_.Get();
+  if (known && &known->gameObject() == p) return known;
+  known = p->GetComponent<RectTransform>();
+  parentRect_ = known;
+  return known;
 }
 
 Rect RectTransform::rect() const {

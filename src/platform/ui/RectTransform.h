@@ -15,6 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace Platform {
 
@@ -66,6 +67,8 @@ class RectTransform final : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   std::optional<Vector2> authoredAnchored_;
+  // The parent's rectangle as last found (layouts ask for it up the tree on every read).
+  mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace Platform
