@@ -114,8 +114,8 @@ std::vector<Camera*> RenderSystem::Cameras() const {
 }
 
 Camera* RenderSystem::MainCamera() const {
-  for (Camera* c : Cameras())
-    if (c->CompareTag(Camera::kMainCameraTag)) return c;
+  for (auto& ref : cameras_)
+    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled() && c->CompareTag(Camera::kMainCameraTag)) return c;
   return nullptr;
 }
 
@@ -137,7 +137,8 @@ bool RenderSystem::InView(const Renderer& renderer, const Frusta& frusta) {
 
 void RenderSystem::UpdateVisibility() {
   frusta_.clear();
-  for (Camera* c : Cameras()) frusta_.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
+  for (auto& ref : cameras_)
+    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled()) frusta_.push_back(GeometryUtility::CalculateFrustumPlanes(*c));
   ++passes_;
   lastOrderAtPass_ = lastOrder_;
 
