@@ -192,6 +192,17 @@ TEST_F(EffectsTest, TrailRecordsMovementAgesOutAndClearKeepsItsLength) {
   EXPECT_EQ(trail->positionCount(), 0);
   trail->SetEmitting(true);
   driver.RunFrames(3);
+  ASSERT_EQ(trail->positionCount(), 1);
+
+  // Switched off, a trail neither records nor ages; back on, it goes on from where it is.
+  g->SetActive(false);
+  g->transform().SetPosition({0, 0, 20});
+  driver.RunSeconds(0.6);
+  EXPECT_EQ(trail->positionCount(), 1);
+  g->SetActive(true);
+  driver.Step();
+  EXPECT_EQ(trail->positionCount(), 1) << "the old point aged out, the new one recorded";
+  EXPECT_FLOAT_EQ(trail->points()[0].position.z, 20);
   trail->Clear();
   EXPECT_EQ(trail->positionCount(), 0);
   EXPECT_FLOAT_EQ(trail->time(), 0.5f);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -196,6 +198,71 @@ TEST_F(VisibilityTest, RenderersNobodyWatchedAnswerAsIfTestedEveryFrame) {
   inherited->transform().SetPosition({0, 0, 10});
   driver.Step();
   EXPECT_EQ(inheritedProbe->visible, 1) << "a hook overridden in a base class is heard";
+}
+
+// Renderers that change together report in the order they were switched on, however late
+// someone started listening; one a pass found switched off goes to the back when it returns.
+struct OrderProbe : Behaviour {
+  std::vector<std::string>* log = nullptr;
+  void OnBecameVisible() override { log->push_back(name()); }
+};
+
+TEST_F(VisibilityTest, ChangesArriveInTheOrderRenderersWereSwitchedOn) {
+  MakeCamera({0, 0, 0});
+  std::vector<std::string> log;
+  GameObject* boxes[] = {MakeBox({0, 0, -10}), MakeBox({2, 0, -10}), MakeBox({-2, 0, -10})};
+  const char* names[] = {"A", "B", "C"};
+  for (int i = 0; i < 3; ++i) boxes[i]->SetName(names[i]);
+  for (int i : {2, 0, 1}) {
+    boxes[i]->AddComponent<OrderProbe>()->log = &log;
+    driver.Step();
+  }
+  auto moveAll = [&](float z) {
+    for (GameObject* g : boxes) g->transform().SetPosition({g->transform().position().x, 0, z});
+    driver.Step();
+  };
+  moveAll(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"}));
+
+  log.clear();
+  moveAll(-10);
+  auto* a = boxes[0]->GetComponent<MeshRenderer>();
+  auto* b = boxes[1]->GetComponent<MeshRenderer>();
+  a->SetEnabled(false);
+  driver.Step();
+  a->SetEnabled(true);
+  b->SetEnabled(false);  // off and on within a frame: no pass saw it off
+  b->SetEnabled(true);
+  driver.Step();
+  moveAll(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "C", "A"}));
+}
+
+// A renderer nobody followed, read after being switched since the last pass, answers what
+// that pass found.
+TEST_F(VisibilityTest, FirstReadAfterASwitchAnswersForTheLastPass) {
+  MakeCamera({0, 0, 0});
+  struct Case {
+    const char* what;
+    bool onAtPass;
+    std::vector<bool> since;
+    bool visible;
+  };
+  const Case cases[] = {
+      {"on at the pass, off since", true, {false}, true},
+      {"off at the pass, on since", false, {true}, false},
+      {"on at the pass, off and on again", true, {false, true}, true},
+      {"off at the pass, on and off again", false, {true, false}, false},
+  };
+  for (const Case& c : cases) {
+    auto* renderer = MakeBox({0, 0, 10})->GetComponent<MeshRenderer>();
+    renderer->SetEnabled(c.onAtPass);
+    driver.Step();
+    for (bool on : c.since) renderer->SetEnabled(on);
+    EXPECT_EQ(renderer->isVisible(), c.visible) << c.what;
+    driver.Step();
+    EXPECT_EQ(renderer->isVisible(), c.since.back()) << c.what << ", after the next pass";
+  }
 }
 
 TEST_F(VisibilityTest, MainCameraIsTheFirstEnabledTaggedOne) {

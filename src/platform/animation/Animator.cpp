@@ -372,7 +372,9 @@ void Animator::UpdateLayer(int li, float dt) {
     s->fadeDuration = t->duration;
   }
 
-  if (s->entered && s->enteredAt != updates_)
+  // The state info copies names: built only for a state that has handlers.
+  if (s->entered && s->enteredAt != updates_ &&
+      !handlers_[index][static_cast<std::size_t>(s->current)].empty())
     CallHandlers(li, s->current, &AnimatorStateHandler::OnStateUpdate, Info(li, s->current, s->time));
 }
 

@@ -16,7 +16,7 @@ void AnimatorSystem::AfterUpdate(float deltaTime, float /*unscaledDeltaTime*/) {
   // Animators enabled during the pass (by events or handlers) start with the next frame.
   std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Animator* a = animators_[i].Get(); a && a->isActiveAndEnabled()) a->Update(deltaTime);
+    if (Animator* a = animators_[i].Get()) a->Update(deltaTime);  // it skips itself when switched off
 }
 
 }  // namespace Platform

@@ -16,16 +16,20 @@ void AudioSystem::Track(AudioSource& source) {
 }
 
 void AudioSystem::AfterUpdate(float, float unscaledDeltaTime) {
-  if (!listenerPaused)
-    for (std::size_t i = 0; i < sources_.size(); ++i)
-      if (AudioSource* s = sources_[i].Get(); s && s->isActiveAndEnabled()) s->Advance(unscaledDeltaTime);
-  // A disabled source is stopped; it joins again when enabled.
-  std::erase_if(sources_, [](const Ref<AudioSource>& ref) {
-    AudioSource* s = ref.Get();
-    if (s && s->isActiveAndEnabled()) return false;
-    if (s) s->tracked_ = false;
-    return true;
-  });
+  // One walk advances and drops: advancing a source never switches one. A disabled source
+  // is stopped; it joins again when enabled.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    AudioSource* s = sources_[i].Get();
+    if (!s || !s->isActiveAndEnabled()) {
+      if (s) s->tracked_ = false;
+      continue;
+    }
+    if (!listenerPaused) s->Advance(unscaledDeltaTime);
+    if (kept != i) sources_[kept] = std::move(sources_[i]);
+    ++kept;
+  }
+  sources_.resize(kept);
 }
 
 }  // namespace Platform

@@ -39,6 +39,8 @@ class EngineSystem {
   virtual void EndOfFrame() {}
   // Called just before a GameObject is deleted (its components are still there).
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+  // Called when the first component with a visibility hook is attached to `object`.
+  virtual void OnHearsVisibility(GameObject& /*object*/) {}
 };
 
 struct TimeState {

@@ -62,8 +62,11 @@ void GameObject::MarkActive(bool nowActive, std::vector<Ref<GameObject>>& change
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
   Component& c = *component;
+  bool startsHearing = c.hearsVisibility_ && !hearsVisibility_;
   hearsVisibility_ = hearsVisibility_ || c.hearsVisibility_;
   components_.push_back(std::move(component));
+  if (startsHearing)  // systems that leave unheard objects alone take this one in from now on
+    for (std::size_t i = 0; i < engine_.systems_.size(); ++i) engine_.systems_[i]->OnHearsVisibility(*this);
   engine_.OnComponentAttached(c);
 }
 

@@ -101,14 +101,16 @@ void ParticleSystem::EmitBursts(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
   if (state_ == State::Paused || dt <= 0) return;
-  Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier_);
-  if (space_ == ParticleSystemSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
-  for (auto& p : particles_) {
-    p.age += dt;
-    p.velocity += gravity * dt;
-    p.position += p.velocity * dt;
+  if (!particles_.empty()) {  // most systems sit idle most of the race
+    Vector3 gravity = Vector3::Down() * (kGravity * gravityModifier_);
+    if (space_ == ParticleSystemSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    for (auto& p : particles_) {
+      p.age += dt;
+      p.velocity += gravity * dt;
+      p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
   if (state_ == State::Playing && emitting_) {
     rateCarry_ += emissionRate_ * dt;

@@ -56,12 +56,14 @@ void Renderer::Reflect(FieldReader& f) {
 
 void Renderer::OnEnable() { RenderSystem::Of(Engine::Current()).Track(*this); }
 
+void Renderer::OnDisable() {
+  // Also on the way out of a closing engine, whose systems are still there.
+  if (auto* system = gameObject().engine().GetSystem<RenderSystem>()) system->Untrack(*this);
+}
+
 bool Renderer::isVisible() const {
   askedFor_ = true;
-  if (!known_) {
-    visible_ = RenderSystem::Of(gameObject().engine()).InLastView(*this);
-    known_ = true;
-  }
+  if (!listed_) RenderSystem::Of(gameObject().engine()).Watch(*this);
   return visible_;
 }
 

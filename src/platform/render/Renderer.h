@@ -1,7 +1,7 @@
 // Renderers: what makes an object appear. Each has material slots, an enabled flag and
 // world bounds; the render system tests those bounds against every camera once a frame and
 // tells the object's behaviours when the renderer comes into view or leaves it (renderers
-// nobody listens to or reads are left out of that test).
+// nobody listens to or reads are left out of that pass).
 //
 // Materials follow the engine convention: sharedMaterial(s) are the shared assets; the
 // first call of material()/materials() replaces each slot with the renderer's own copy
@@ -38,18 +38,17 @@ class Renderer : public Component {
 
   // World-space box around what this renderer draws.
   virtual Bounds bounds() const = 0;
-  // In view of at least one camera at the last visibility pass. The pass tests only the
+  // In view of at least one camera at the last visibility pass. The pass follows only the
   // renderers someone watches (a listening behaviour on the object, or a read of this); the
-  // first read of another one tests it on the spot against the cameras of that pass.
+  // first read of another one answers for that pass on the spot, then follows it.
   bool isVisible() const;
 
   void Reflect(FieldReader& fields) override;
   void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   Renderer() = default;
-  // Called once a frame, before visibility, on active renderers (trails record here).
-  virtual void UpdateGeometry() {}
 
  private:
   friend class RenderSystem;
@@ -57,13 +56,16 @@ class Renderer : public Component {
 
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> owned_;  // per slot: already this renderer's own copy
-  // Whether the visibility pass keeps visible_ up to date for this renderer.
+  // Whether the visibility pass should follow this renderer.
   bool watched() const { return askedFor_ || gameObject().hearsVisibility(); }
 
+  // Kept by the render system. visible_ is current while listed_ (followed by the pass).
   mutable bool visible_ = false;
-  mutable bool known_ = true;  // visible_ is what a test at the last pass would have given
   mutable bool askedFor_ = false;
-  bool tracked_ = false;
+  mutable bool listed_ = false;
+  std::uint64_t order_ = 0;                 // place in the pass's order; 0 before first switched on
+  std::uint64_t switchedAfter_ = UINT64_MAX;  // pass count at the first switch since a pass
+  bool activeBefore_ = false;               // on or off before that switch
 };
 
 // Draws the mesh of the MeshFilter on the same object.

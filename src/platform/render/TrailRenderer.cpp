@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/content/FieldReader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace Platform {
 
-void TrailRenderer::UpdateGeometry() {
+void TrailRenderer::Record() {
   double now = Time::time();
   std::erase_if(points_, [&](const Point& p) { return now - p.time > static_cast<double>(time_); });
   if (!emitting_) return;
@@ -23,6 +25,11 @@ Bounds TrailRenderer::bounds() const {
   world.reserve(points_.size());
   for (auto& p : points_) world.push_back(p.position);
   return PolylineBounds(world, std::max(startWidth_, endWidth_), transform().position());
+}
+
+void TrailRenderer::OnEnable() {
+  Renderer::OnEnable();
+  RenderSystem::Of(Engine::Current()).Track(*this);
 }
 
 void TrailRenderer::Reflect(FieldReader& f) {

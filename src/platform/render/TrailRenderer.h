@@ -43,17 +43,20 @@ class TrailRenderer final : public Renderer {
 
   Bounds bounds() const override;
   void Reflect(FieldReader& fields) override;
-
- protected:
-  void UpdateGeometry() override;
+  void OnEnable() override;
 
  private:
+  friend class RenderSystem;
+  // Drops the points that are too old and records the object's position (once a frame).
+  void Record();
+
   std::vector<Point> points_;
   float time_ = 5;
   float minVertexDistance_ = 0.1f;
   bool emitting_ = true;
   float startWidth_ = 1, endWidth_ = 0;
   Color startColor_ = Color::White(), endColor_ = Color::White();
+  bool tracked_ = false;
 };
 
 }  // namespace Platform
