@@ -21,8 +21,6 @@ void Component::SetEnabled(bool value) {
   else owner_->engine_.OnDeactivated(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 void Component::Reflect(FieldReader&) {}
 
 void Component::RegisterCall(std::string name, std::function<void()> call) {

@@ -52,8 +52,9 @@ class Component : public Object {
   // Enabled flag of behaviours, colliders, renderers and UI elements. Transform ignores it.
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
-  // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and its object active in the hierarchy. Defined inline in GameObject.h (it is asked
+  // in every per-frame walk): a file calling it must include that header.
+  inline bool isActiveAndEnabled() const;
 
   // Reads the authored fields of this component from content. Override to list them.
   virtual void Reflect(FieldReader& fields);

@@ -126,6 +126,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
