@@ -143,6 +143,7 @@ void Engine::DeleteObject(std::unique_ptr<GameObject> object) {
   }
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(g);
   object.reset();
+  deadRefs_ = true;
 }
 
 void Engine::ProcessDestroyed() {
@@ -172,6 +173,7 @@ void Engine::ProcessDestroyed() {
       if (c->awoken_) c->OnDestroy();
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      deadRefs_ = true;
     }
   }
   while (!destroyQueue_.empty()) {
@@ -183,6 +185,8 @@ void Engine::ProcessDestroyed() {
       DeleteObject(DetachOwned(*g));
     }
   }
+  if (!deadRefs_) return;  // most frames delete nothing: the lists need no sweep
+  deadRefs_ = false;
   for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
     std::erase_if(*list, [](const Ref<Behaviour>& b) { return !b; });
   std::erase_if(keptAcrossLoads_, [](const Ref<GameObject>& g) { return !g; });

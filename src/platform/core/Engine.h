@@ -196,6 +196,7 @@ class Engine {
   int pendingScene_ = -1;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool deadRefs_ = false;  // something was deleted since the lists of handles were last swept
   std::uint64_t nextRoutineId_ = 1;
   int resumeDepth_ = 0;  // routines currently running (nested starts count)
   Ref<GameObject> globalRunner_;
