@@ -171,6 +171,20 @@ TEST_F(EngineTest, SceneLoadKeepsOnlyObjectsKeptAcrossLoads) {
   EXPECT_EQ(builds, 2);
 }
 
+// The Transform is always an object's first component, whatever is asked for.
+TEST_F(EngineTest, ComponentLookupsFindTheTransformUnderEveryTypeItIs) {
+  GameObject* g = GameObject::Create("g");
+  auto* probe = g->AddComponent<Probe>();
+  Transform* t = &g->transform();
+  EXPECT_EQ(g->GetComponent<Transform>(), t);
+  EXPECT_EQ(g->GetComponent<Component>(), t);
+  EXPECT_EQ(probe->GetComponent<Object>(), t);
+  EXPECT_EQ(g->GetComponent<Behaviour>(), probe);
+  EXPECT_EQ(g->GetComponents<Component>(), (std::vector<Component*>{t, probe}));
+  EXPECT_EQ(g->GetComponents<Behaviour>(), (std::vector<Behaviour*>{probe}));
+  EXPECT_EQ(&probe->transform(), t);
+}
+
 TEST_F(EngineTest, FindByTagAndType) {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->SetTag("MainCamera");

@@ -8,7 +8,6 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 const std::string& Component::tag() const { return owner_->tag(); }
 bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
@@ -20,8 +19,6 @@ void Component::SetEnabled(bool value) {
   if (value) owner_->engine_.OnActivated(*this);
   else owner_->engine_.OnDeactivated(*this);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::Reflect(FieldReader&) {}
 

@@ -5,6 +5,7 @@
 // animation events can reach it by name, the way an editor wires a button to a method.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,30 @@ inline constexpr bool kHearsVisibility =
     !(requires { requires std::is_same_v<decltype(&T::OnBecameVisible), void (Behaviour::*)()>; } &&
       requires { requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Behaviour::*)()>; });
 
+// The calls of Behaviour that T overrides (itself or through a base), as BehaviourCall bits:
+// the engine walks only the behaviours that take part in a pass. Anything it cannot tell (a
+// hook overloaded or hidden) counts as overridden.
+enum BehaviourCall : std::uint8_t {
+  kCallsFixedUpdate = 1 << 0,
+  kCallsUpdate = 1 << 1,
+  kCallsLateUpdate = 1 << 2,
+  kCallsApplicationPause = 1 << 3,
+  kCallsApplicationQuit = 1 << 4,
+  kCallsAll = (1 << 5) - 1,
+};
+template <class T>
+inline constexpr std::uint8_t kBehaviourCalls =
+    !std::is_base_of_v<Behaviour, T>
+        ? 0
+        : std::uint8_t(
+              (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; } ? 0 : kCallsFixedUpdate) |
+              (requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; } ? 0 : kCallsUpdate) |
+              (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; } ? 0 : kCallsLateUpdate) |
+              (requires { requires std::is_same_v<decltype(&T::OnApplicationPause), void (Behaviour::*)(bool)>; }
+                   ? 0 : kCallsApplicationPause) |
+              (requires { requires std::is_same_v<decltype(&T::OnApplicationQuit), void (Behaviour::*)()>; }
+                   ? 0 : kCallsApplicationQuit));
+
 // The optional argument of a call made by name (authored events may pass one).
 using CallArg = std::variant<std::monostate, bool, int, float, std::string>;
 
@@ -39,7 +64,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
@@ -52,8 +77,9 @@ class Component : public Object {
   // Enabled flag of behaviours, colliders, renderers and UI elements. Transform ignores it.
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
-  // Enabled and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  // Enabled and its object active in the hierarchy. Defined inline in GameObject.h (it is asked
+  // in every per-frame walk): a file calling it must include that header.
+  inline bool isActiveAndEnabled() const;
 
   // Reads the authored fields of this component from content. Override to list them.
   virtual void Reflect(FieldReader& fields);
@@ -75,14 +101,18 @@ class Component : public Object {
   virtual std::string_view TypeName() const { return "Component"; }
 
   // Every component is made through here (directly or by the registry), so that it knows
-  // whether it listens to visibility.
+  // whether it listens to visibility and which frame calls it takes.
   template <class T, class... Args>
   static std::unique_ptr<T> Make(Args&&... args) {
     auto made = std::make_unique<T>(std::forward<Args>(args)...);
-    static_cast<Component&>(*made).hearsVisibility_ = kHearsVisibility<T>;
+    Component& c = *made;
+    c.hearsVisibility_ = kHearsVisibility<T>;
+    c.behaviourCalls_ = kBehaviourCalls<T>;
     return made;
   }
   bool hearsVisibility() const { return hearsVisibility_; }
+  // BehaviourCall bits (all of them for a component made some other way).
+  std::uint8_t behaviourCalls() const { return behaviourCalls_; }
 
  protected:
   Component() = default;
@@ -95,10 +125,12 @@ class Component : public Object {
     std::function<void(const CallArg&)> call;
   };
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept here as it is asked for constantly
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool hearsVisibility_ = false;
+  std::uint8_t behaviourCalls_ = kCallsAll;
   std::vector<NamedCall> calls_;
 };
 

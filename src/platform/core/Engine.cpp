@@ -143,6 +143,7 @@ void Engine::DeleteObject(std::unique_ptr<GameObject> object) {
   }
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnObjectDestroyed(g);
   object.reset();
+  deadRefs_ = true;
 }
 
 void Engine::ProcessDestroyed() {
@@ -172,6 +173,7 @@ void Engine::ProcessDestroyed() {
       if (c->awoken_) c->OnDestroy();
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+      deadRefs_ = true;
     }
   }
   while (!destroyQueue_.empty()) {
@@ -183,7 +185,10 @@ void Engine::ProcessDestroyed() {
       DeleteObject(DetachOwned(*g));
     }
   }
-  std::erase_if(behaviours_, [](const Ref<Behaviour>& b) { return !b; });
+  if (!deadRefs_) return;  // most frames delete nothing: the lists need no sweep
+  deadRefs_ = false;
+  for (auto* list : {&behaviours_, &fixedUpdaters_, &updaters_, &lateUpdaters_})
+    std::erase_if(*list, [](const Ref<Behaviour>& b) { return !b; });
   std::erase_if(keptAcrossLoads_, [](const Ref<GameObject>& g) { return !g; });
 }
 
@@ -226,7 +231,13 @@ void Engine::OnActivated(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
-    if (b) behaviours_.push_back(b);
+    if (b) {
+      behaviours_.push_back(b);
+      const std::uint8_t calls = b->behaviourCalls();
+      if (calls & kCallsFixedUpdate) fixedUpdaters_.push_back(b);
+      if (calls & kCallsUpdate) updaters_.push_back(b);
+      if (calls & kCallsLateUpdate) lateUpdaters_.push_back(b);
+    }
     c.Awake();
     // Awake may have deactivated the object or disabled the component.
     if (!c.owner_->activeInHierarchy()) return;
@@ -257,12 +268,14 @@ void Engine::RunPendingStarts() {
   }
 }
 
-void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& call) {
-  // Behaviours added during the pass wait for the next one (they still need Start).
-  std::size_t n = behaviours_.size();
+template <void (Behaviour::*Call)()>
+void Engine::RunPass(const std::vector<Ref<Behaviour>>& takers) {
+  // Behaviours added during the pass wait for the next one (they still need Start). The list
+  // may grow meanwhile, so it is read by index.
+  const std::size_t n = takers.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i].Get();
-    if (b && b->started_ && b->enabled_ && b->owner_->activeInHierarchy()) call(*b);
+    Behaviour* b = takers[i].Get();
+    if (b && b->started_ && b->isActiveAndEnabled()) (b->*Call)();
   }
 }
 
@@ -289,7 +302,7 @@ void Engine::Frame(double unscaledDelta, double realDelta) {
     ++t.fixedStepCount;
     ++steps;
     t.inFixedStep = true;
-    ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    RunPass<&Behaviour::FixedUpdate>(fixedUpdaters_);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(t.fixedDeltaTime);
     ResumeRoutines(true);
     t.inFixedStep = false;
@@ -297,11 +310,11 @@ void Engine::Frame(double unscaledDelta, double realDelta) {
   if (steps == t.maxStepsPerFrame && t.accumulator > t.fixedDeltaTime) t.accumulator = 0;  // too far behind: drop
 
   RunPendingStarts();
-  ForEachBehaviour([](Behaviour& b) { b.Update(); });
+  RunPass<&Behaviour::Update>(updaters_);
   ResumeRoutines(false);
   RunInvokes();
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate(t.deltaTime, t.unscaledDeltaTime);
-  ForEachBehaviour([](Behaviour& b) { b.LateUpdate(); });
+  RunPass<&Behaviour::LateUpdate>(lateUpdaters_);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
 
   ProcessDestroyed();
@@ -501,13 +514,15 @@ void Engine::DoLoadScene(int index) {
 
 void Engine::SetApplicationPaused(bool paused) {
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i].Get(); b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+    if (Behaviour* b = behaviours_[i].Get(); b && (b->behaviourCalls() & kCallsApplicationPause) && b->isActiveAndEnabled())
+      b->OnApplicationPause(paused);
 }
 
 void Engine::Quit() {
   quitRequested_ = true;
   for (std::size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i].Get(); b && b->isActiveAndEnabled()) b->OnApplicationQuit();
+    if (Behaviour* b = behaviours_[i].Get(); b && (b->behaviourCalls() & kCallsApplicationQuit) && b->isActiveAndEnabled())
+      b->OnApplicationQuit();
 }
 
 // --- free functions and drivers --------------------------------------------------------

@@ -165,20 +165,23 @@ class Engine {
   struct InvokeEntry;
   struct DelayedDestroy;
   void RunPendingStarts();
-  void ForEachBehaviour(const std::function<void(Behaviour&)>& call);
+  template <void (Behaviour::*Call)()> static void RunPass(const std::vector<Ref<Behaviour>>& takers);
   void ResumeRoutines(bool fixedStep);
   void RunInvokes();
   void ProcessDestroyed();
   void DoLoadScene(int index);
   void DeleteObject(std::unique_ptr<GameObject> object);
   std::unique_ptr<GameObject> DetachOwned(GameObject& object);
-  void ForgetBehaviour(Behaviour& b);
 
   TimeState time_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   mutable std::vector<void*> foundSystems_;  // by SystemSlot: what GetSystem found first
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Ref<Behaviour>> behaviours_;   // every behaviour that ever woke, in order
+  // Of those, the ones whose class overrides each frame pass's call, in the same order.
+  std::vector<Ref<Behaviour>> fixedUpdaters_;
+  std::vector<Ref<Behaviour>> updaters_;
+  std::vector<Ref<Behaviour>> lateUpdaters_;
   std::vector<Ref<Behaviour>> pendingStart_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<InvokeEntry> invokes_;
@@ -195,6 +198,7 @@ class Engine {
   int pendingScene_ = -1;
   bool inFrame_ = false;
   bool quitRequested_ = false;
+  bool deadRefs_ = false;  // something was deleted since the lists of handles were last swept
   std::uint64_t nextRoutineId_ = 1;
   int resumeDepth_ = 0;  // routines currently running (nested starts count)
   Ref<GameObject> globalRunner_;

@@ -65,14 +65,18 @@ class GameObject final : public Object {
   }
 
   template <class T> T* GetComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, Transform>) {
+      return transform_;
+    } else {
+      for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+        if (auto* t = dynamic_cast<T*>(components_[i].get())) return t;
+      return nullptr;
+    }
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+      if (auto* t = dynamic_cast<T*>(components_[i].get())) out.push_back(t);
     return out;
   }
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -103,6 +107,9 @@ class GameObject final : public Object {
   friend class Component;
   GameObject(Engine& engine, std::string name);
   void Attach(std::unique_ptr<Component> component);
+  // The Transform always comes first and no class derives from it: a lookup of any type it is
+  // not starts after it (a failed cast is the slow kind).
+  template <class T> static constexpr std::size_t FirstCandidate() { return std::is_base_of_v<T, Transform> ? 0 : 1; }
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& t : GetComponents<T>()) out.push_back(t);
@@ -125,6 +132,8 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;
 };
+
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }

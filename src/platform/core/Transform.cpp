@@ -24,8 +24,7 @@ void Transform::MarkDirty() {
   for (auto& child : gameObject().children_) child->transform().MarkDirty();
 }
 
-void Transform::UpdateWorld() const {
-  if (!worldDirty_) return;
+void Transform::ComposeWorld() const {
   if (Transform* p = parent()) {
     p->UpdateWorld();
     worldRotation_ = p->worldRotation_ * localRotation_;
@@ -43,9 +42,6 @@ void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q; MarkDirty(); }
 void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
 
-Vector3 Transform::position() const { UpdateWorld(); return worldPosition_; }
-Quaternion Transform::rotation() const { UpdateWorld(); return worldRotation_; }
-Vector3 Transform::lossyScale() const { UpdateWorld(); return worldScale_; }
 
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();

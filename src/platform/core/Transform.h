@@ -26,9 +26,10 @@ class Transform final : public Component {
   void SetLocalScale(Vector3 s);
   void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  // World values are cached: only a change since the last read costs anything.
+  Vector3 position() const { UpdateWorld(); return worldPosition_; }
+  Quaternion rotation() const { UpdateWorld(); return worldRotation_; }
+  Vector3 lossyScale() const { UpdateWorld(); return worldScale_; }
   Vector3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
@@ -65,7 +66,10 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   void MarkDirty();
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (worldDirty_) ComposeWorld();
+  }
+  void ComposeWorld() const;
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
