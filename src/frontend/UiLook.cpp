@@ -95,6 +95,10 @@ Look SpriteLook(std::string_view sprite) {
       {"Equipped", {kGreen, "EQUIPPED"}},
       {"SkinHighlight", {kGold, "", false, true}},
       {"Arrow", {kGold, "V"}},  // white marks show on it
+      {"MultiplierZone1", {kGrey, "x1"}},
+      {"MultiplierZone2", {kBlue, "x2"}},
+      {"MultiplierZone3", {kGreen, "x3"}},
+      {"MultiplierZone4", {kOrange, "x4"}},
       {"SupermanTimer", {kBlue, "", true}},
       {"LoadingBarBackground", {{0, 0, 0, 0.5f}, ""}},
       {"LoadingBarFill", {kGold, ""}},

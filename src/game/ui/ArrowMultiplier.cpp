@@ -26,9 +26,9 @@ void ArrowMultiplier::RestartSequence() { sequence.Restart(true); }
 
 int ArrowMultiplier::MultiplierAt(float x) {
   float a = std::fabs(x);
-  if (a < 75) return 4;
-  if (a > 75 && a < 205) return 3;
-  if (a > 205 && a < 335) return 2;
+  if (a < kZoneEnds[0]) return 4;
+  if (a > kZoneEnds[0] && a < kZoneEnds[1]) return 3;
+  if (a > kZoneEnds[1] && a < kZoneEnds[2]) return 2;
   return 1;
 }
 

@@ -16,6 +16,8 @@ class ArrowMultiplier : public Platform::Behaviour {
  public:
   static constexpr float kSweepFrom = 400;
   static constexpr float kSweepTo = -400;
+  // Where the x4, x3 and x2 zones end, from the middle out (either side); beyond, x1.
+  static constexpr float kZoneEnds[] = {75, 205, 335};
 
   Platform::Ref<Platform::RectTransform> arrowRectTransform;
   float rotationDuration = 3;  // one sweep from one end to the other

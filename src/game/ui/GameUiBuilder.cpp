@@ -390,6 +390,7 @@ class UiTree {
     ui->levelCompleteCash = completeCash;
     complete->adCashValue = b.Label(*completeFrame, "adCashText", {}, {0, 100});
     GameObject* arrowBar = b.Node(*completeFrame, "arrowBar", {0, 250}, {900, 120});
+    MultiplierZones(*arrowBar);
     auto* arrow = arrowBar->AddComponent<ArrowMultiplier>();
     arrow->rotationDuration = layout.rotationDuration;
     arrow->arrowRectTransform = b.Picture(*arrowBar, "arrow", "Arrow", {ArrowMultiplier::kSweepFrom, 0}, {60, 100})
@@ -456,6 +457,19 @@ class UiTree {
     loadingScreen->loadingFillRT = LoadingBar(*loading);
     loadingScreen->showMrec = true;
     ui->mrecLoadingScreen = loading;
+  }
+
+  // The zones under the multiplier arrow, one picture each ("MultiplierZone4" in the middle out to
+  // "MultiplierZone1" at both ends), split where the arrow's multiple changes.
+  void MultiplierZones(GameObject& bar) {
+    const float half = bar.GetComponent<RectTransform>()->sizeDelta().x / 2;
+    const auto& end = ArrowMultiplier::kZoneEnds;
+    const float edges[] = {-half, -end[2], -end[1], -end[0], end[0], end[1], end[2], half};
+    for (std::size_t i = 0; i + 1 < std::size(edges); ++i) {
+      float middle = (edges[i] + edges[i + 1]) / 2;
+      b.Picture(bar, "zone", "MultiplierZone" + std::to_string(ArrowMultiplier::MultiplierAt(middle)), {middle, 0},
+                {edges[i + 1] - edges[i], 80});
+    }
   }
 
   // A bar whose fill starts a bar's width to the left and slides to its place.
