@@ -156,7 +156,7 @@ std::optional<TextLook> LabelLook(std::string_view name) {
       {"cashText", {56, TextAnchor::MiddleCenter, true}},     {"adCashText", {72, TextAnchor::MiddleCenter, true}},
       {"priceText", {44, TextAnchor::MiddleCenter, true}},    {"percentage", {72, TextAnchor::MiddleCenter, true}},
       {"versionText", {28, TextAnchor::MiddleCenter, false}}, {"message", {48, TextAnchor::MiddleCenter, false}},
-      {"title", {80, TextAnchor::MiddleCenter, true}},
+      {"title", {80, TextAnchor::MiddleCenter, true}},        {"caption", {52, TextAnchor::MiddleLeft, true}},
   };
   for (const auto& [id, look] : kLabels)
     if (id == name) return look;

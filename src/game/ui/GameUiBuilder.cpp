@@ -273,11 +273,17 @@ class UiTree {
     settingsFrame->transform().SetLocalScale(Platform::Vector3::Zero());
     settingsManager->mainPanelParent = settingsFrame->GetComponent<RectTransform>();
     using Toggle = void (UIManager::*)(Image*);
-    const std::pair<const char*, Toggle> toggles[] = {
-        {"soundToggle", &UIManager::SoundToggle}, {"musicToggle", &UIManager::MusicToggle}, {"hapticsToggle", &UIManager::HapticsToggle}};
+    struct Setting {
+      const char* name;
+      const char* caption;
+      Toggle op;
+    } toggles[] = {{"soundToggle", "SOUND", &UIManager::SoundToggle},
+                   {"musicToggle", "MUSIC", &UIManager::MusicToggle},
+                   {"hapticsToggle", "VIBRATION", &UIManager::HapticsToggle}};
     float toggleY = 300;
-    for (auto [name, op] : toggles) {
-      Button* button = b.Press(*settingsFrame, name, {0, toggleY}, {}, {200, 100});
+    for (auto [name, caption, op] : toggles) {
+      Button* button = b.Press(*settingsFrame, name, {100, toggleY}, {}, {200, 100});
+      b.Label(button->gameObject(), "caption", caption, {-300, 0});
       Platform::Ref<Image> image = button->gameObject().GetComponent<Image>();
       button->onClick().AddListener([self = self, op, image] {
         if (self) ((*self).*op)(image.Get());
@@ -320,6 +326,9 @@ class UiTree {
         shopRef->SelectSuperHero(i + 1);
       }, {160, 160});
       shopHandler->superHeroSelectedImages.emplace_back(tab->gameObject().GetComponent<Image>());
+      // The tab's hero inside its frame (the frame's sprite tells the selected tab).
+      b.Picture(tab->gameObject(), "portrait", std::string(EnumName(ShopHandler::kShopHeroes[static_cast<std::size_t>(i)])) + "Portrait",
+                {}, {130, 130});
       shopHandler->superHeroesNotificationIcons.emplace_back(
           &b.Picture(tab->gameObject(), "badge", "Badge", {60, 60}, {40, 40}, false)->gameObject());
     }
