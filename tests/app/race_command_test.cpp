@@ -175,4 +175,24 @@ TEST_F(RaceCommandTest, BadArgumentsAreRefusedWithAClearMessage) {
   }
 }
 
+// Two random races from the soak that used to wait for ever at the foot of a ladder: the player
+// switched form at its top within the five seconds the climbing form keeps its finished climb,
+// and the form switched off never cleared it. Both must now finish.
+TEST_F(RaceCommandTest, AFormSwitchedAtTheLadderTopDoesNotStrandTheRacerAtItsFoot) {
+  const std::vector<std::string> races[] = {
+      {"--fresh", "--quiet", "--list", "main", "--level", "1", "--player", "random", "--seed", "15926497622836357664",
+       "--experiment", "ABTest_AI_Difficulty=true", "--experiment", "ABTest_LevelFail_Forgiving=true",
+       "--experiment", "ABTest_AudioAds=true"},
+      {"--fresh", "--quiet", "--list", "faster1", "--level", "5", "--player", "random", "--seed",
+       "15347230855152771099", "--experiment", "ABTest_AI_Difficulty=true", "--experiment",
+       "ABTest_LevelFail_Forgiving=true", "--experiment", "ABTest_ShowConversionIndicator=true", "--experiment",
+       "ABTest_ShowNoInternetPanel=true"},
+  };
+  for (const auto& args : races) {
+    TestSupport::ProgramResult r = Race(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("result       finished"), std::string::npos) << args[9] << "\n" << r.out;
+  }
+}
+
 }  // namespace

@@ -211,6 +211,13 @@ void SuperHeroController::ChangeSuperHero(SuperHeroType type) {
   else if (next) next->InitializeStats(currentPlatform.platformCategory);
   fallingAllow = true;
 
+  // A form switched off loses its pending climb reset (its routines stop with it). Back at the foot
+  // of the ladder it climbed, it must be able to climb it again, or the racer waits there for ever.
+  if (next && next->animController && climbContact) {
+    auto* ladder = climbContact->gameObject().GetComponent<PlayerOnLaddersMove>();
+    if (ladder && ladder->humanClimbHeight && transform().position().y < ladder->humanClimbHeight->position().y)
+      next->animController->SetBool(SuperHero::kIsClimbingDone, false);
+  }
   if (next && climbContact && climbContact->gameObject().activeInHierarchy()) next->HandleTriggerEnter(*climbContact);
 }
 
