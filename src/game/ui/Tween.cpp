@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 void ScaleTween::Begin(Platform::Vector3 end, float time) {

@@ -64,7 +64,8 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const { return *transform_; }
+  // Defined inline in GameObject.h, as isActiveAndEnabled below.
+  inline Transform& transform() const;
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view t) const;
@@ -125,7 +126,6 @@ class Component : public Object {
     std::function<void(const CallArg&)> call;
   };
   GameObject* owner_ = nullptr;
-  Transform* transform_ = nullptr;  // the owner's, kept here as it is asked for constantly
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable

@@ -12,7 +12,6 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {
   auto t = std::unique_ptr<Transform>(new Transform());
   t->owner_ = this;
-  t->transform_ = t.get();
   transform_ = t.get();
   components_.push_back(std::move(t));
 }
@@ -62,7 +61,6 @@ void GameObject::MarkActive(bool nowActive, std::vector<Ref<GameObject>>& change
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->owner_ = this;
-  component->transform_ = transform_;
   Component& c = *component;
   bool startsHearing = c.hearsVisibility_ && !hearsVisibility_;
   hearsVisibility_ = hearsVisibility_ || c.hearsVisibility_;

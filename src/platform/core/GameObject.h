@@ -133,6 +133,7 @@ class GameObject final : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+inline Transform& Component::transform() const { return *owner_->transform_; }
 inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

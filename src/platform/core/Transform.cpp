@@ -42,7 +42,6 @@ void Transform::SetLocalPosition(Vector3 p) { localPosition_ = p; MarkDirty(); }
 void Transform::SetLocalRotation(Quaternion q) { localRotation_ = q; MarkDirty(); }
 void Transform::SetLocalScale(Vector3 s) { localScale_ = s; MarkDirty(); }
 
-
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();
   SetLocalPosition(par ? par->InverseTransformPoint(p) : p);

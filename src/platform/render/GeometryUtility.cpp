@@ -1,6 +1,6 @@
 #include "platform/render/GeometryUtility.h"
 
-#include "platform/core/Transform.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 
 namespace Platform {
