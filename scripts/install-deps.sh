@@ -20,6 +20,7 @@ packages=(
   zlib1g-dev libpng-dev                # screenshots as PNG (libpng reads them back in tests)
   fonts-wqy-microhei                   # UI font with the CJK captions
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
+  xdotool libx11-dev                   # window tests through real X input
 )
 
 missing=()
