@@ -68,18 +68,14 @@ const std::vector<Control>& PlayControls() {
         "ui/levelCompletePanel/frame/noThanksButton", "ui/settingsPanel/frame/closeButton", "ui/shopPanel/closeButton"};
     const char* pads[] = {"a", "b", "x", "y", "rightshoulder"};
     std::vector<Control> controls;
-    for (int i = 0; i < 5; ++i) {
-      Control hero{"hero button " + std::to_string(i + 1), {std::to_string(i + 1)}, {pads[i]}, Command::Press,
-                   {HeroButton("testingGameplayPanel", i), HeroButton("gameplayPanel", i)}, true};
-      // A and B lead on through the screens between races too.
-      if (i == 0) hero.paths.insert(hero.paths.end(), mainButton.begin(), mainButton.end());
-      if (i == 1) hero.paths.insert(hero.paths.end(), noThanks.begin(), noThanks.end());
-      controls.push_back(std::move(hero));
-    }
+    for (int i = 0; i < 5; ++i)
+      controls.push_back({"hero button " + std::to_string(i + 1), {std::to_string(i + 1)}, {pads[i]}, Command::Press,
+                          {HeroButton("testingGameplayPanel", i), HeroButton("gameplayPanel", i)}, true});
     controls.push_back({"Superman", {"S"}, {"leftshoulder"}, Command::Press, {"ui/supermanButton/button"}, true});
-    controls.push_back({"the main button of what is in front (an ad's close, claim, OK, retry, play), or the focused button",
-                        {"Return"}, {}, Command::Activate, mainButton});
-    controls.push_back({"\"no thanks\", or close", {"N"}, {}, Command::Press, noThanks});
+    // Outside a race the pad's A and B lead on through the screens.
+    controls.push_back({"the main button in front, or the focused one", {"Return"}, {"a"},
+                        Command::Activate, mainButton});
+    controls.push_back({"\"no thanks\", or close", {"N"}, {"b"}, Command::Press, noThanks});
     controls.push_back({"settings (and close them)", {"Escape"}, {"back"}, Command::Press,
                         {"ui/settingsPanel/frame/closeButton", "ui/mainPanel/settingsButton"}});
     controls.push_back({"focus frame up", {"Up"}, {"dpup"}, Command::FocusUp, {}});

@@ -9,7 +9,7 @@ namespace {
 std::string PadName(const std::string& sdlName) {
   static const std::map<std::string, std::string> kNames = {
       {"a", "A"},       {"b", "B"},           {"x", "X"},           {"y", "Y"},
-      {"start", "Start"}, {"back", "Back"},   {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
+      {"start", "Start"}, {"back", "Back"}, {"guide", "Guide"},   {"leftshoulder", "LB"}, {"rightshoulder", "RB"},
       {"dpup", "D-pad up"}, {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
   };
   auto it = kNames.find(sdlName);

@@ -131,7 +131,7 @@ void Player::RunDuePresses(double now) {
     if (!it->key) {
       if (!UiQuery::Find<Button>(it->path)) missed = "no button at \"" + it->path + "\"";
       else if (!PressPath(it->path)) missed = "the button at \"" + it->path + "\" could not be pressed (covered, hidden or locked)";
-    } else if (const Control* control = ControlForKey(it->path); !control || !Run(*control)) {
+    } else if (!RunKey(it->path)) {
       missed = "key \"" + it->path + "\" pressed no button";
     }
     if (!missed.empty()) {
@@ -142,16 +142,16 @@ void Player::RunDuePresses(double now) {
   }
 }
 
-const Control* Player::ControlForKey(const std::string& name) const {
+bool Player::RunKey(const std::string& name) {
   for (const Control& c : controls_)
-    if (std::find(c.keys.begin(), c.keys.end(), name) != c.keys.end()) return &c;
-  return nullptr;
+    if (std::find(c.keys.begin(), c.keys.end(), name) != c.keys.end() && Run(c)) return true;
+  return false;
 }
 
-const Control* Player::ControlForPad(const std::string& name) const {
+bool Player::RunPad(const std::string& name) {
   for (const Control& c : controls_)
-    if (std::find(c.pads.begin(), c.pads.end(), name) != c.pads.end()) return &c;
-  return nullptr;
+    if (std::find(c.pads.begin(), c.pads.end(), name) != c.pads.end() && Run(c)) return true;
+  return false;
 }
 
 bool Player::Run(const Control& control) {
@@ -314,7 +314,7 @@ void Player::OnKey(const SDL_Event& e) {
     if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) && key != SDLK_F1 && key != SDLK_F11) return;
   }
   if (e.key.repeat) return;
-  if (const Control* control = ControlForKey(KeyChord(e.key.keysym))) Run(*control);
+  RunKey(KeyChord(e.key.keysym));
 }
 
 void Player::OnWindowEvent(const SDL_Event& e) {
@@ -384,7 +384,7 @@ bool Player::HandleEvents() {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-          if (const Control* control = ControlForPad(name)) Run(*control);
+          RunPad(name);
         break;
       default:
         break;

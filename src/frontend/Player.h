@@ -79,8 +79,9 @@ class Player {
   bool Run(const Control& control);
   bool PressFirstReachable(const std::vector<std::string>& paths);
   bool PressPath(const std::string& path);
-  const Control* ControlForKey(const std::string& name) const;
-  const Control* ControlForPad(const std::string& name) const;
+  // The controls bound to a key or a pad button, tried in the table's order until one acts.
+  bool RunKey(const std::string& name);
+  bool RunPad(const std::string& name);
   void OnKey(const SDL_Event& e);
   void OnMouseButton(const SDL_Event& e);
   void OnWindowEvent(const SDL_Event& e);

@@ -175,13 +175,22 @@ void UiRenderer::DrawPaused(float width, float height) const {
 
 void UiRenderer::DrawHelp(const std::vector<Control>& controls, float width, float height) const {
   ImDrawList& list = *ImGui::GetForegroundDrawList();
-  list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToImColor({0.04f, 0.05f, 0.09f, 1}, 0.9f));
+  list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToImColor({0.04f, 0.05f, 0.09f, 1}, 0.96f));
   float rows = static_cast<float>(controls.size()) + 3;
-  float size = std::clamp(height / (rows * 1.5f), 10.0f, std::min(32.0f, width / 28));
-  float x = width * 0.06f, y = size;
+  float size = std::clamp(height / (rows * 1.5f + 3), 10.0f, 32.0f);
+  float x = width * 0.05f, y = size;
+  // Two columns, keys and what they do, shrunk together until the widest row fits.
+  float keysWidth = 0, whatWidth = 0;
+  for (const Control& c : controls) {
+    keysWidth = std::max(keysWidth, font_->CalcTextSizeA(size, FLT_MAX, 0, Describe(c).c_str()).x);
+    whatWidth = std::max(whatWidth, font_->CalcTextSizeA(size, FLT_MAX, 0, c.what.c_str()).x);
+  }
+  float gap = size;
+  float fit = std::min(1.0f, (width - 2 * x) / (keysWidth + gap + whatWidth));
+  size *= fit;
+  float column = (keysWidth + gap) * fit;
   list.AddText(font_, size * 1.4f, ImVec2(x, y), ToImColor({1, 0.85f, 0.3f, 1}, 1), "CONTROLS");
   y += size * 2.2f;
-  float column = std::max(width * 0.4f, size * 12);
   list.AddText(font_, size, ImVec2(x, y), ToImColor({1, 1, 1, 1}, 1), "Mouse: click a button");
   y += size * 1.5f;
   for (const Control& c : controls) {

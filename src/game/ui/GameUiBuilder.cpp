@@ -298,9 +298,18 @@ class UiTree {
     }
     GameObject* nameField = b.Node(*settingsFrame, "nameField", {0, -200}, {600, 100});
     auto* field = nameField->AddComponent<Platform::InputField>();
-    field->SetTargetGraphic(nameField->AddComponent<Image>());  // the box a click starts typing in
+    Image* box = nameField->AddComponent<Image>();  // the box a click starts typing in
+    box->SetColor({0.08f, 0.10f, 0.18f, 1});
+    field->SetTargetGraphic(box);
     Text* placeholder = b.Label(*nameField, "placeholder");
-    field->SetTextComponent(b.Label(*nameField, "text"));
+    Text* typed = b.Label(*nameField, "text");
+    for (Text* label : {placeholder, typed}) {
+      label->GetComponent<RectTransform>()->SetSizeDelta({580, 90});
+      label->SetAlignment(Platform::TextAnchor::MiddleCenter);
+      label->SetFontSize(52);
+    }
+    placeholder->SetColor({0.7f, 0.72f, 0.8f, 1});
+    field->SetTextComponent(typed);
     field->SetPlaceholder(placeholder);
     ui->playerNameText = field;
     ui->playerNamePlaceHolderText = placeholder;
