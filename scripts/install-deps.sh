@@ -19,7 +19,9 @@ packages=(
   libsdl2-dev libgl-dev libimgui-dev   # desktop window: SDL2, OpenGL 3.3, Dear ImGui
   zlib1g-dev libpng-dev                # screenshots as PNG (libpng reads them back in tests)
   fonts-wqy-microhei                   # UI font with the CJK captions
+  librsvg2-bin                         # the icon's PNG sizes from its SVG (scripts/make-icons.sh)
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
+  x11-utils                            # the install test reads the window's title and icon (xprop)
 )
 
 missing=()
