@@ -22,6 +22,7 @@ packages=(
   librsvg2-bin                         # the icon's PNG sizes from its SVG (scripts/make-icons.sh)
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
   x11-utils                            # the install test reads the window's title and icon (xprop)
+  desktop-file-utils                   # the install test checks the menu entry
 )
 
 missing=()

@@ -46,6 +46,9 @@ done
 desktop=$prefix/share/applications/capeline.desktop
 grep -qx 'Exec=capeline play' "$desktop" || fail "the menu entry does not start the window"
 grep -qx 'Icon=capeline' "$desktop" || fail "the menu entry does not name the icon"
+if command -v desktop-file-validate >/dev/null; then
+  problems=$(desktop-file-validate "$desktop" 2>&1) || fail "the menu entry is malformed: $problems"
+fi
 
 mkdir "$tmp/elsewhere" "$tmp/home"
 cd "$tmp/elsewhere"
