@@ -1,8 +1,9 @@
-# The entry points: `make run` (the headless main job), `make test` (every test) and
-# `make play` (the game in a desktop window).
+# The entry points: `make run` (the headless main job), `make test` (every test),
+# `make play` (the game in a desktop window) and `make install` / `make uninstall`.
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: run test play deps build-release build-dev bench clean
+.PHONY: run test play install uninstall deps build-release build-dev bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +28,14 @@ play:
 	fi
 	@$(MAKE) --no-print-directory build-release
 	./build/release/src/app/capeline play
+
+# The release binary, its content, the menu entry and the icons under PREFIX (DESTDIR honoured);
+# build/release/install_manifest.txt lists what was put there, for `make uninstall`.
+install: build-release
+	cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	@bash scripts/uninstall.sh build/release/install_manifest.txt
 
 test: build-dev
 	ctest --preset dev -j $(JOBS)

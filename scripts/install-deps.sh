@@ -17,10 +17,13 @@ packages=(
   libfmt-dev                           # text formatting (g++ 12 has no <format>)
   iso-codes                            # region code to English name
   libsdl2-dev libgl-dev libimgui-dev   # desktop window: SDL2, OpenGL 3.3, Dear ImGui
-  zlib1g-dev libpng-dev                # screenshots as PNG (libpng reads them back in tests)
+  zlib1g-dev libpng-dev                # screenshots as PNG; libpng reads the window icon (and screenshots in tests)
   fonts-wqy-microhei                   # UI font with the CJK captions
+  librsvg2-bin                         # the icon's PNG sizes from its SVG (scripts/make-icons.sh)
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
   xdotool libx11-dev                   # window tests through real X input
+  x11-utils                            # the install test reads the window's title and icon (xprop)
+  desktop-file-utils                   # the install test checks the menu entry
 )
 
 missing=()

@@ -5,10 +5,42 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <png.h>
 
 #include <cstdlib>
 
+#include "platform/content/ContentLibrary.h"
+#include "platform/core/Log.h"
+
 namespace Frontend {
+
+namespace {
+
+// The game's own icon for the title bar and the task switcher, from the shipped content; a
+// window without it still opens.
+void SetIcon(SDL_Window* window) {
+  const std::string path = (Platform::ContentLibrary::DefaultRoot() / "icons" / "capeline-64.png").string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (png_image_begin_read_from_file(&image, path.c_str())) {
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+  }
+  png_image_free(&image);
+  if (pixels.empty()) {
+    Platform::Log::Warning("Frontend: no window icon (" + path + "): " + image.message);
+    return;
+  }
+  const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+  if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32)) {
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
   // Without a display SDL would quietly fall back to an offscreen driver.
@@ -37,6 +69,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
+  SetIcon(w->window_);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -11,6 +11,14 @@ namespace fs = std::filesystem;
 
 fs::path ContentLibrary::DefaultRoot() {
   if (const char* env = std::getenv("CAPELINE_CONTENT"); env && *env) return env;
+  // An installed game keeps its content beside its executable's folder, so a copied or moved
+  // prefix still finds it; a binary in the build tree has none there and reads the sources'.
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    fs::path installed = (exe.parent_path() / CAPELINE_INSTALLED_CONTENT).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+  }
   return CAPELINE_CONTENT_DIR;
 }
 

@@ -24,7 +24,8 @@ namespace Platform {
 
 class ContentLibrary {
  public:
-  // The folder of the shipped content: $CAPELINE_CONTENT, else the one built in.
+  // The folder of the shipped content: $CAPELINE_CONTENT, else the installed one (from the
+  // executable's bin/, ../share/capeline/content), else the source tree's.
   static std::filesystem::path DefaultRoot();
 
   // Loads and validates everything under root; returns the errors (empty on success).
