@@ -123,6 +123,9 @@ struct WindowPlayerTest : ::testing::Test {
     player->SetControls({{"first", {"1"}, {"a"}, Command::Press, {"Canvas/Hidden", "Canvas/Shop", "Canvas/Play"}},
                          {"second", {"2"}, {}, Command::Press, {"Canvas/Hidden", "Canvas/Shop"}},
                          {"pause", {"P"}, {"start"}, Command::Pause, {}},
+                         {"main", {"Return"}, {}, Command::Activate, {"Canvas/Play"}},
+                         {"up", {"Up"}, {}, Command::FocusUp, {}},
+                         {"down", {"Down"}, {}, Command::FocusDown, {}},
                          {"quit", {"Ctrl+Q"}, {}, Command::Quit, {}}});
     script = GameObject::Create("Script")->AddComponent<Script>();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
@@ -221,6 +224,25 @@ TEST_F(WindowPlayerTest, PauseStopsGameTimeAndGivesBackTheTimeScale) {
   EXPECT_EQ(Clicks("Canvas/Play"), 0);
   EXPECT_EQ(script->quits, 1) << "Ctrl+Q ends the game through its quit notification";
   Time::SetTimeScale(1);
+}
+
+// Arrow keys walk a focus frame between the buttons a click could reach; Enter presses the
+// focused one, or the main button while nothing is focused.
+TEST_F(WindowPlayerTest, ArrowKeysMoveTheFocusAndEnterPressesIt) {
+  auto* shop = UiQuery::Find<Button>("Canvas/Shop");
+  shop->SetInteractable(true);
+  Count("Canvas/Play");
+  Count("Canvas/Shop");
+  script->steps[3] = [] { Key(SDLK_RETURN); };  // nothing focused: the main button, Play
+  script->steps[4] = [] { Key(SDLK_UP); };      // the first move focuses the nearest to the middle: Shop
+  script->steps[5] = [] { Key(SDLK_DOWN); };    // Play, below it
+  script->steps[6] = [] { Key(SDLK_RETURN); };
+  script->steps[7] = [] { Key(SDLK_UP); };      // Shop again
+  script->steps[8] = [] { Key(SDLK_RETURN); };
+  script->steps[10] = [] { Push(SDL_Event{SDL_QUIT}); };
+  EXPECT_TRUE(player->RunInteractive());
+  EXPECT_EQ(Clicks("Canvas/Play"), 2);
+  EXPECT_EQ(Clicks("Canvas/Shop"), 1);
 }
 
 TEST_F(WindowPlayerTest, ClosingTheWindowRunsTheQuitNotificationOnce) {
