@@ -126,8 +126,13 @@ TEST_F(SegmentTemplates, MarkersSitOnTheRightCollidersWithTheFamilysCategory) {
         EXPECT_EQ(marker->platformCategory, base.category);
       }
       if (GameLayers::GroundMask & GameLayers::Mask(object.layer())) {
-        EXPECT_FALSE(collider->isTrigger()) << "floors are stood on";
-        ownFloor = ownFloor || type == kind;
+        if (collider->isTrigger()) {
+          // A marker only a racer coming down from the air reads: the ray down of one on the
+          // road starts 1 above its feet, below the sheet.
+          EXPECT_GT(collider->bounds().min().y, 1.1f) << "floors are stood on";
+        } else {
+          ownFloor = ownFloor || type == kind;
+        }
       } else if (object.layer() == platform) {
         EXPECT_TRUE(collider->isTrigger()) << "detectors are volumes racers run into";
         EXPECT_TRUE(marker->stoppingPoint) << "the cast ahead ignores a marker without a stopping point";
