@@ -1,14 +1,15 @@
 // Where racers come to rest in front of the shipped stopping points. A racer whose form cannot
-// go on rests its form's offset in front of the stopping point (0.6; 1.5 before a wall; Hulk
-// 2), within 0.1, whatever the phase of the physics step in which it arrives, the player and
-// the computer racers alike. Each kind is raced on a road–kind–road course by the player and
-// three computer racers, each starting a different fraction of one step's distance further on.
+// go on rests its form's offset in front of the stopping point (0.6; 1.5 before a wall; Hulk 2;
+// Batman 0.6, and 1.35 before a wall), within 0.1, whatever the phase of the physics step in
+// which it arrives, the player and the computer racers alike. Each kind is raced on a
+// road–kind–road course by the player and three computer racers, each starting a different
+// fraction of one step's distance further on: from the road for the segment's first stopping
+// point, from the roof for a rooftop one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "game/data/PlatformDetection.h"
 #include "game/level/course_content.h"
@@ -40,75 +41,86 @@ struct ShippedStops : ShippedCourse {
               [](const Stop& a, const Stop& b) { return a.point->position().z < b.point->position().z; });
     return stops;
   }
-  // The form that stops there: Boy where he cannot go on, else Hulk (who keeps his own
-  // offset), else none (every form gets on).
-  static std::optional<S> Stopper(PlatformType kind) {
-    for (S form : {S::Boy, S::Hulk})
-      if (Speed(form, kind) == 0) return form;
-    return std::nullopt;
+  // The forms that stop there: Boy where he cannot go on, else Hulk (who keeps his own offset),
+  // and Batman before a wall (his own offset there).
+  static std::vector<S> Stoppers(const PlatformDetection& marker) {
+    std::vector<S> forms;
+    for (S form : {S::Boy, S::Hulk}) {
+      if (Speed(form, marker.platformType) != 0) continue;
+      forms.push_back(form);
+      break;
+    }
+    if (marker.platformCategory == BehaviorType::Crawling && Speed(S::Batman, marker.platformType) == 0)
+      forms.push_back(S::Batman);
+    return forms;
   }
   static float Offset(S form, BehaviorType category) {
+    bool wall = category == BehaviorType::Crawling;
     if (form == S::Hulk) return 2;
-    return category == BehaviorType::Crawling ? 1.5f : 0.6f;
+    if (form == S::Batman) return wall ? 1.35f : 0.6f;
+    return wall ? 1.5f : 0.6f;
+  }
+  static constexpr int kPhases = 8;  // two courses of four racers
+
+  // Races the four racers in `form` to the segment's stopping point `which` from `course`'s
+  // four phases and checks where they rest; false when the segment has no such stopping point.
+  static bool CheckRest(PlatformType kind, std::size_t which, S form, int course, int& measured) {
+    LevelScene level(true, 3);
+    // Offered forms that both stop there, so that a computer racer deciding at once (before a
+    // crater, say) keeps the one it has.
+    level.BuildAround(library(), kind, {S::Boy, form == S::Boy ? S::Hulk : form});
+    Platform::Transform& segment = level.course->gameObject().children()[1]->transform();
+    std::vector<Stop> stops = Stops(segment);
+    if (which >= stops.size()) return false;
+    const Stop& stop = stops[which];
+    std::vector<S> forms = Stoppers(*stop.marker);
+    if (std::find(forms.begin(), forms.end(), form) == forms.end()) return true;
+    Platform::Vector3 point = stop.point->position();
+    float rest = point.z - Offset(form, stop.marker->platformCategory);
+
+    level.scene.StartRace();
+    std::vector<SuperHeroController*> racers{level.scene.player};
+    for (auto* r : level.scene.rivals) racers.push_back(r);
+    Platform::Vector3 from = level.scene.player->transform().position();
+    if (which > 0) from = {0, point.y, point.z - 6};  // on the roof
+    float step = 20 * Platform::Time::fixedDeltaTime();  // Boy's distance in one step on the road
+    for (std::size_t k = 0; k < racers.size(); ++k) {
+      SuperHeroController& r = *racers[k];
+      r.aiChangeCallDelay = 1e6f;  // a computer racer keeps the form the test gives it
+      r.ChangeSuperHero(form);
+      int phase = course * 4 + static_cast<int>(k);
+      r.transform().SetPosition({r.transform().position().x, from.y, from.z + step * phase / kPhases});
+    }
+    auto resting = [&] {
+      for (auto* r : racers)
+        if (r->speed > 0.01f || r->transform().position().z < rest - 5) return false;
+      return true;
+    };
+    bool allRest = level.scene.RunUntil(resting, 20);
+    level.scene.driver.RunSeconds(0.5);  // and stay there
+    for (std::size_t k = 0; k < racers.size(); ++k) {
+      SuperHeroController& r = *racers[k];
+      SCOPED_TRACE(std::string(EnumName(kind)) + ", stopping point " + std::to_string(which) + ", " +
+                   std::string(EnumName(form)) + ", phase " + std::to_string(course * 4 + k) + " of " +
+                   std::to_string(kPhases) + (r.isPlayer ? " (player)" : " (computer)"));
+      EXPECT_TRUE(allRest) << "not all at rest";
+      EXPECT_NEAR(r.transform().position().z, rest, 0.1f)
+          << point.z - r.transform().position().z << " in front of the stopping point";
+      ++measured;
+    }
+    return true;
   }
 };
 
 TEST_F(ShippedStops, EveryRacerRestsAtItsOffsetBeforeEveryShippedStoppingPoint) {
   ASSERT_EQ(loadErrors, "");
-  constexpr int kPhases = 8;  // two courses of four racers
   int measured = 0;
   for (PlatformType kind : EnumTraits<PlatformType>::values) {
     if (kind == PlatformType::None || IsPlainRoad(kind) || kind == PlatformType::FinishPoint) continue;
-    for (std::size_t which = 0;; ++which) {
-      bool more = false;
-      for (int course = 0; course < kPhases / 4; ++course) {
-        LevelScene level(true, 3);
-        level.BuildAround(library(), kind, {S::Boy, S::Hulk});
-        Platform::Transform& segment = level.course->gameObject().children()[1]->transform();
-        std::vector<Stop> stops = Stops(segment);
-        if (which >= stops.size()) break;
-        more = true;
-        const Stop& stop = stops[which];
-        std::optional<S> form = Stopper(stop.marker->platformType);
-        if (!form) break;
-        Platform::Vector3 point = stop.point->position();
-        float rest = point.z - Offset(*form, stop.marker->platformCategory);
-
-        level.scene.StartRace();
-        std::vector<SuperHeroController*> racers{level.scene.player};
-        for (auto* r : level.scene.rivals) racers.push_back(r);
-        // From the road for the first stopping point; on the roof, 6 units before it, for a
-        // rooftop one.
-        Platform::Vector3 from = level.scene.player->transform().position();
-        if (which > 0) from = {0, point.y, point.z - 6};
-        float step = 20 * Platform::Time::fixedDeltaTime();  // Boy's distance in one step on the road
-        for (std::size_t k = 0; k < racers.size(); ++k) {
-          SuperHeroController& r = *racers[k];
-          r.aiChangeCallDelay = 1e6f;  // a computer racer keeps the form the test gives it
-          r.ChangeSuperHero(*form);
-          int phase = course * 4 + static_cast<int>(k);
-          r.transform().SetPosition({r.transform().position().x, from.y, from.z + step * phase / kPhases});
-        }
-        auto resting = [&] {
-          for (auto* r : racers)
-            if (r->speed > 0.01f || r->transform().position().z < rest - 5) return false;
-          return true;
-        };
-        bool allRest = level.scene.RunUntil(resting, 20);
-        level.scene.driver.RunSeconds(0.5);  // and stay there
-        for (std::size_t k = 0; k < racers.size(); ++k) {
-          SuperHeroController& r = *racers[k];
-          SCOPED_TRACE(std::string(EnumName(kind)) + " stop " + std::to_string(which) + " as " +
-                       std::string(EnumName(*form)) + ", phase " + std::to_string(course * 4 + k) +
-                       (r.isPlayer ? " (player)" : " (computer)"));
-          EXPECT_TRUE(allRest) << "not all at rest";
-          EXPECT_NEAR(r.transform().position().z, rest, 0.1f)
-              << point.z - r.transform().position().z << " in front of the stopping point";
-          ++measured;
-        }
-      }
-      if (!more) break;
-    }
+    bool more = true;
+    for (std::size_t which = 0; more; ++which)
+      for (S form : {S::Boy, S::Hulk, S::Batman})
+        for (int course = 0; course < kPhases / 4 && more; ++course) more = CheckRest(kind, which, form, course, measured);
   }
   EXPECT_GT(measured, 300);
 }
