@@ -14,6 +14,8 @@
 #include "game/data/PlatformDetection.h"
 #include "game/level/course_content.h"
 #include "game/level/level_scene.h"
+#include "platform/content/Prefab.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -63,26 +65,22 @@ struct ShippedStops : ShippedCourse {
   static constexpr int kPhases = 8;  // two courses of four racers
 
   // Races the four racers in `form` to the segment's stopping point `which` from `course`'s
-  // four phases and checks where they rest; false when the segment has no such stopping point.
-  static bool CheckRest(PlatformType kind, std::size_t which, S form, int course, int& measured) {
+  // four phases and checks where they rest.
+  static void CheckRest(PlatformType kind, std::size_t which, S form, int course, int& measured) {
     LevelScene level(true, 3);
     // Offered forms that both stop there, so that a computer racer deciding at once (before a
     // crater, say) keeps the one it has.
     level.BuildAround(library(), kind, {S::Boy, form == S::Boy ? S::Hulk : form});
     Platform::Transform& segment = level.course->gameObject().children()[1]->transform();
-    std::vector<Stop> stops = Stops(segment);
-    if (which >= stops.size()) return false;
-    const Stop& stop = stops[which];
-    std::vector<S> forms = Stoppers(*stop.marker);
-    if (std::find(forms.begin(), forms.end(), form) == forms.end()) return true;
+    const Stop stop = Stops(segment).at(which);
     Platform::Vector3 point = stop.point->position();
     float rest = point.z - Offset(form, stop.marker->platformCategory);
 
     level.scene.StartRace();
     std::vector<SuperHeroController*> racers{level.scene.player};
     for (auto* r : level.scene.rivals) racers.push_back(r);
-    Platform::Vector3 from = level.scene.player->transform().position();
-    if (which > 0) from = {0, point.y, point.z - 6};  // on the roof
+    // Far enough out to arrive at full speed: on the road, or on the roof for a rooftop one.
+    Platform::Vector3 from{0, which > 0 ? point.y : 0, point.z - (which > 0 ? 6 : 15)};
     float step = 20 * Platform::Time::fixedDeltaTime();  // Boy's distance in one step on the road
     for (std::size_t k = 0; k < racers.size(); ++k) {
       SuperHeroController& r = *racers[k];
@@ -108,7 +106,6 @@ struct ShippedStops : ShippedCourse {
           << point.z - r.transform().position().z << " in front of the stopping point";
       ++measured;
     }
-    return true;
   }
 };
 
@@ -117,10 +114,19 @@ TEST_F(ShippedStops, EveryRacerRestsAtItsOffsetBeforeEveryShippedStoppingPoint) 
   int measured = 0;
   for (PlatformType kind : EnumTraits<PlatformType>::values) {
     if (kind == PlatformType::None || IsPlainRoad(kind) || kind == PlatformType::FinishPoint) continue;
-    bool more = true;
-    for (std::size_t which = 0; more; ++which)
-      for (S form : {S::Boy, S::Hulk, S::Batman})
-        for (int course = 0; course < kPhases / 4 && more; ++course) more = CheckRest(kind, which, form, course, measured);
+    // The stopping points and who stops there, read from a copy of the template.
+    std::vector<std::vector<S>> stoppers;
+    {
+      Platform::Engine engine;
+      const Platform::Prefab* prefab = library().GetPrefab(EnumName(kind));
+      ASSERT_NE(prefab, nullptr) << EnumName(kind);
+      for (const Stop& stop : Stops(prefab->Instantiate()->transform())) stoppers.push_back(Stoppers(*stop.marker));
+    }
+    for (std::size_t which = 0; which < stoppers.size(); ++which)
+      for (S form : stoppers[which])
+        // Batman before a wall, a second form at the same stops, at half the phases.
+        for (int course = 0; course < (form == S::Batman ? 1 : kPhases / 4); ++course)
+          CheckRest(kind, which, form, course, measured);
   }
   EXPECT_GT(measured, 300);
 }
