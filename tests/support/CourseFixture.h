@@ -22,6 +22,7 @@ namespace Tests {
 class CourseFixture {
  public:
   static constexpr float kWidth = 14;  // lanes from x = -6 to 6
+  static constexpr float kMarkedApproach = 3.5f;  // wall offset 1.5, plus the 1 of reach, plus 1
 
   explicit CourseFixture(Platform::Engine& engine) : engine_(engine) { root = engine.CreateObject("Course"); }
 
@@ -49,8 +50,13 @@ class CourseFixture {
   Wall Building(PlatformType type = PlatformType::Building_Set_A, BehaviorType category = BehaviorType::Crawling,
                 float height = 8, float roof = 20, float approach = 15) {
     Platform::GameObject* segment = Segment(EnumName(type));
-    Floor(*segment, approach, PlatformType::SmallRoad, BehaviorType::Running, 0);
+    // The last units of the approach carry the building's marker, so that a racer has taken
+    // the wall's offset before it comes within reach of the stop (the shipped templates do
+    // the same).
     float face = z + approach;
+    Floor(*segment, approach - kMarkedApproach, PlatformType::SmallRoad, BehaviorType::Running, 0);
+    z += approach - kMarkedApproach;
+    Floor(*segment, kMarkedApproach, type, category, 0);
     Platform::GameObject* block = Box(*segment, "Building", {0, height / 2, face + roof / 2}, {kWidth, height, roof});
     block->SetLayer(GameLayers::Ground);
     Marker(*block, category, type, nullptr);
@@ -86,8 +92,13 @@ class CourseFixture {
   // stopping point unless its form can go on. The floor beyond carries the same kind.
   Wall Barrier(PlatformType type, BehaviorType category, float approach = 15, float length = 20) {
     Platform::GameObject* segment = Segment(EnumName(type));
-    Floor(*segment, approach, PlatformType::SmallRoad, BehaviorType::Running, 0);
+    // The last units of the approach carry the building's marker, so that a racer has taken
+    // the wall's offset before it comes within reach of the stop (the shipped templates do
+    // the same).
     float face = z + approach;
+    Floor(*segment, approach - kMarkedApproach, PlatformType::SmallRoad, BehaviorType::Running, 0);
+    z += approach - kMarkedApproach;
+    Floor(*segment, kMarkedApproach, type, category, 0);
     Platform::Transform* stop = Point(*segment, "StoppingPoint", {0, 0, face});
     Platform::GameObject* volume = Volume(*segment, category, type, stop, face - 0.5f);
     z = face;

@@ -327,13 +327,7 @@ void SuperHeroController::Snapping(float playerZOffset) {
   }
   float stopZ = stop->position().z;
   Vector3 here = transform().position();
-  // A racer arriving to stop here is also pulled back when it has run past the stop
-  // position: the segment ahead is taken with the previous segment's offset, so on a Crawling
-  // wall (offset 1.5, not 0.6) it is already past it when the snap is first asked for. One
-  // already at rest (climbing, say) is left where it is.
-  float gap = stopZ - playerZOffset - here.z;
-  bool arrivingToStop = targetSpeed == 0 && currentSpeed > 0;
-  if (gap > kSnapStartGap || (arrivingToStop && gap < -kSnapStartGap)) {
+  if (stopZ - playerZOffset - here.z > kSnapStartGap) {
     canSnap = true;
     if (rb) rb->SetVelocity(Vector3::Zero());
   }

@@ -5,6 +5,8 @@
 // the top, must not send a racer over the roof back in front of the wall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/level/course_content.h"
 #include "game/level/level_scene.h"
 #include "game/presentation/CameraFollower.h"
@@ -120,6 +122,62 @@ TEST_F(BatmanRoofEdge, LandingOnRooftopUnitsFromAGlideShowsTheHint) {
   const auto& buttons = level.scene.hud->selectionButtons;
   auto handOnHulk = [&] { return buttons.size() > 2 && buttons[2].tutorialHand->activeSelf(); };
   EXPECT_TRUE(level.scene.RunUntil(handOnHulk, 3)) << "the hand points at Hulk";
+}
+
+// Batman glides over gaps: run to a pit's edge as Batman, the racer leaves the ground gliding
+// and lands on the far side, never sinking below the road; run off the back of a roof, it
+// glides over the gap there onto the ramp and comes down to the road.
+TEST_F(BatmanRoofEdge, GlidesAcrossEveryPitAndOffTheBackOfARoof) {
+  ASSERT_EQ(loadErrors, "");
+  struct Case {
+    PlatformType kind;
+    bool roof;  // start on the roof, before its back edge
+  };
+  const Case cases[] = {{PlatformType::FaultyRoad, false},          {PlatformType::BrokenBridgeCrater, false},
+                        {PlatformType::CraterWithPlanks, false},    {PlatformType::DestroyedShipCrater, false},
+                        {PlatformType::Ground_Trail_Crater, false}, {PlatformType::BombCrater, false},
+                        {PlatformType::Building_Set_A, true},       {PlatformType::T_Building_Set_C, true},
+                        {PlatformType::L_Building_Set_E, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.kind));
+    LevelScene level(false);
+    level.BuildAround(ShippedCourse::library(), c.kind, {S::Boy, S::Batman});
+    Platform::Transform& segment = level.course->gameObject().children()[1]->transform();
+    float end = segment.Find("End")->position().z;
+    level.scene.StartRace();
+    SuperHeroController& p = *level.scene.player;
+    p.ChangeSuperHero(S::Batman);
+    auto z = [&] { return p.transform().position().z; };
+    float edge = 0, below = 0;
+    if (c.roof) {
+      // The roof's back edge: where the gap's fall volume begins.
+      auto* gap = segment.Find("GapFall");
+      ASSERT_NE(gap, nullptr);
+      edge = gap->GetComponent<Platform::Collider>()->bounds().min().z;
+      Platform::Transform* block = segment.Find("Block") ? segment.Find("Block") : segment.Find("BackBlock");
+      float top = block->GetComponent<Platform::Collider>()->bounds().max().y;
+      p.transform().SetPosition({p.transform().position().x, top, edge - 8});
+      below = top - 1;
+    } else {
+      edge = segment.Find("Fall")->GetComponent<Platform::Collider>()->bounds().min().z;
+      below = -0.5f;
+    }
+    bool glidedPastTheEdge = false;
+    float lowestOverTheGap = 100;
+    bool across = level.scene.RunUntil(
+        [&] {
+          if (z() > edge + 1) glidedPastTheEdge = glidedPastTheEdge || p.canBatmanGlide;
+          if (z() > edge && z() < edge + 3) lowestOverTheGap = std::min(lowestOverTheGap, p.transform().position().y);
+          return level.scene.level->currentLevelState == LevelState::Failed || (z() > end && p.isGrounded);
+        },
+        15);
+    EXPECT_TRUE(across) << "at z " << z() << ", y " << p.transform().position().y;
+    EXPECT_NE(level.scene.level->currentLevelState, LevelState::Failed);
+    // On the planks the crater is crossed on foot.
+    EXPECT_TRUE(glidedPastTheEdge || c.kind == PlatformType::CraterWithPlanks) << "glides";
+    EXPECT_GT(lowestOverTheGap, below) << "keeps up over the gap";
+    EXPECT_LT(p.transform().position().y, 1) << "down on the road";
+  }
 }
 
 }  // namespace

@@ -126,8 +126,13 @@ TEST_F(SegmentTemplates, MarkersSitOnTheRightCollidersWithTheFamilysCategory) {
         EXPECT_EQ(marker->platformCategory, base.category);
       }
       if (GameLayers::GroundMask & GameLayers::Mask(object.layer())) {
-        EXPECT_FALSE(collider->isTrigger()) << "floors are stood on";
-        ownFloor = ownFloor || type == kind;
+        if (collider->isTrigger()) {
+          // A marker only a racer coming down from the air reads: the ray down of one on the
+          // road starts 1 above its feet, below the sheet.
+          EXPECT_GT(collider->bounds().min().y, 1.1f) << "floors are stood on";
+        } else {
+          ownFloor = ownFloor || type == kind;
+        }
       } else if (object.layer() == platform) {
         EXPECT_TRUE(collider->isTrigger()) << "detectors are volumes racers run into";
         EXPECT_TRUE(marker->stoppingPoint) << "the cast ahead ignores a marker without a stopping point";
@@ -299,13 +304,17 @@ TEST_F(SegmentTemplates, ClimbTriggersCoverTheStepOverTheTopAndNoMore) {
 }
 
 // A building is climbed, its roof run and a ramp taken back down to the road: no drop on the
-// way that a racer at full speed would fly past the next segment over. Anyone who leaves that
-// way (into a wall, through a roof) falls into a fall volume under the whole segment, deep
-// enough that the bridge builder, looking 35 units down, never takes a roof or the road for a
-// fall.
+// way that a racer at full speed would fly past the next segment over. The one gap allowed is
+// the glide gap between the back of a roof and its ramp: at most 5 units, the ramp's top at
+// most 0.5 below the roof (a runner crosses it in the air in a moment), and a fall volume in
+// it for whoever comes too slowly. Anyone who leaves the way up and over (into a wall, through
+// a roof) falls into a fall volume under the whole segment, deep enough that the bridge
+// builder, looking 35 units down, never takes a roof or the road for a fall.
 TEST_F(SegmentTemplates, BuildingsComeDownByRampsAndCatchWhateverFallsOffThem) {
   const std::uint32_t below = GameLayers::GroundMask, fall = GameLayers::Mask(GameLayers::Fall);
   constexpr float kStep = 0.5f, kLargestDrop = 2.5f;  // a step down into a rooftop pool
+  constexpr float kGlideGap = 5, kRampBelowRoof = 0.5f;
+  int gaps = 0;
   for (PlatformType kind : Kinds()) {
     Platform::GameObject* segment = Build(kind);
     ASSERT_NE(segment, nullptr);
@@ -317,22 +326,44 @@ TEST_F(SegmentTemplates, BuildingsComeDownByRampsAndCatchWhateverFallsOffThem) {
     Vector3 end = segment->GetComponent<LevelMakerHelper>()->endPoint->position();
     for (float x : kLanes) {
       float previous = 0;
+      float ledge = 0, gapFrom = -1, gapTo = -10;  // the roof's height and where its gap began and ended
       for (float z = kStep / 2; z < end.z; z += kStep) {
         Platform::RaycastHit surface, death;
         ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), surface, 80, below)) << x << ", " << z;
-        EXPECT_GE(surface.point.y, previous - kLargestDrop) << "a drop at " << x << ", " << z;
+        if (gapFrom < 0 && surface.point.y < previous - kLargestDrop) {
+          gapFrom = z;
+          ledge = previous;
+          if (x == kLanes[0]) ++gaps;
+        }
+        bool inGap = gapFrom >= 0 && surface.point.y < ledge - kLargestDrop;
+        if (gapFrom >= 0 && !inGap) {
+          EXPECT_LE(z - gapFrom, kGlideGap + kStep) << "a gap " << z - gapFrom << " wide at " << x << ", " << gapFrom;
+          EXPECT_GE(surface.point.y, ledge - kRampBelowRoof - kStep) << "the ramp after the gap at " << x << ", " << z;
+          gapFrom = -1;
+          gapTo = z;
+        }
+        if (inGap) {
+          ASSERT_TRUE(Platform::Physics::Raycast({x, ledge - 0.5f, z}, Vector3::Down(), death, ledge, fall))
+              << "nothing in the gap to catch a racer at " << x << ", " << z;
+          EXPECT_TRUE(death.collider->isTrigger() && death.collider->gameObject().CompareTag("HeroFailed"));
+          continue;
+        }
         previous = surface.point.y;
         ASSERT_TRUE(Platform::Physics::Raycast({x, 40, z}, Vector3::Down(), death, 200, fall)) << x << ", " << z;
         EXPECT_TRUE(death.collider->isTrigger() && death.collider->gameObject().CompareTag("HeroFailed"));
+        // (the ramp's upper end leans back over the gap, where the bridge builder is right to
+        // see a fall)
         Vector3 lookout = surface.point + Vector3{0, 1, 0};
-        EXPECT_FALSE(Platform::Physics::Raycast(lookout, Vector3::Down(), death,
-                                                TX::Structure::GreenLanternController::kCastLength, fall))
+        EXPECT_TRUE(z - gapTo < 1 || !Platform::Physics::Raycast(lookout, Vector3::Down(), death,
+                                                                  TX::Structure::GreenLanternController::kCastLength, fall))
             << x << ", " << z;
       }
+      EXPECT_LT(gapFrom, 0) << "the gap never ends";
       EXPECT_NEAR(previous, end.y, 0.5f) << "down at the road by the end";
     }
     Remove(segment);
   }
+  EXPECT_GT(gaps, 0);
 }
 
 // A ladder is climbed by the form's own climbing animation: its rise per second is a seventh

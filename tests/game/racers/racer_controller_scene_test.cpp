@@ -21,7 +21,10 @@ TEST(RacerWallClimb, RisesToTheTopThenOneAndAHalfHigherAndHandsBackTheLane) {
   scene.Build();
   scene.StartRace();
   SuperHeroController& p = *scene.player;
-  ASSERT_TRUE(scene.RunUntil([&] { return p.currentSpeed == 0 && p.currentPlatform.platformType == PlatformType::Building_Set_A; }, 10));
+  // At rest in front of the wall, the snap there done.
+  ASSERT_TRUE(scene.RunUntil(
+      [&] { return p.currentSpeed == 0 && !p.canSnap && p.currentPlatform.platformType == PlatformType::Building_Set_A; },
+      10));
   auto& marker = *wall.climb->GetComponent<CameraFollower>();
   marker.upSpeed = 12;  // quick enough that gravity, back on over the top, hardly bends the path
   float top = marker.humanClimbHeight->position().y;

@@ -66,10 +66,12 @@ bool IsIpAddressText(std::string_view text) {
 std::optional<LocationInfo> ParseLocationInfo(std::string_view body) {
   Platform::Json json = Platform::Json::parse(body, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
-  auto country = json.find("country");
-  auto code = json.find("countryCode");
-  if (country == json.end() || code == json.end() || !country->is_string() || !code->is_string()) return std::nullopt;
-  return LocationInfo{country->get<std::string>(), code->get<std::string>()};
+  // A field that is missing or not a text reads as empty, as a plain record would leave it.
+  auto text = [&json](const char* key) {
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  return LocationInfo{text("country"), text("countryCode")};
 }
 
 void AdNetworkAdmob::Reflect(Platform::FieldReader& f) {
@@ -157,7 +159,7 @@ Platform::Routine AdNetworkAdmob::CountryLookUp() {
   if (locationRequest->succeeded()) location = ParseLocationInfo(locationRequest->body());
   if (!location) {
     std::string error = locationRequest->succeeded()
-                            ? "the answer is not a JSON object with the texts \"country\" and \"countryCode\""
+                            ? "the answer is not a JSON object"
                             : locationRequest->error();
     Platform::Log::Error("Error getting location info: " + error);
     co_return;

@@ -12,8 +12,9 @@
 //
 // The two web look-ups go through the platform HTTP client with a timeout and are polled once
 // per frame, so no frame waits for the network. A failed answer, an address that is not an
-// IP address, or a location answer that is not a JSON object with the texts "country" and
-// "countryCode" take the look-up's error path: the network stays off for this run.
+// IP address, or a location answer that is not a JSON object take the look-up's error path:
+// the network stays off for this run. A JSON object without a "countryCode" (a look-up that
+// the service itself could not place, say) names no listed country: the player is outside.
 #pragma once
 
 #include <atomic>
@@ -43,8 +44,8 @@ struct LocationInfo {
   std::string countryCode;
 };
 
-// Reads the location service's answer; nothing unless it is a JSON object whose "country" and
-// "countryCode" are texts.
+// Reads the location service's answer; nothing unless it is a JSON object. A "country" or
+// "countryCode" that is missing or not a text reads as empty.
 std::optional<LocationInfo> ParseLocationInfo(std::string_view body);
 // True for a plain IPv4 or IPv6 address text (digits, hex digits, '.', ':'), at most 45
 // characters: the only thing that may go into the location service's path.

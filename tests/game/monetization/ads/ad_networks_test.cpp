@@ -113,8 +113,6 @@ TEST_F(ConsentTest, FailedOrMalformedAnswersLeaveTheNetworkOff) {
        "Error getting player IP: the answer is not an IP address"},
       {"no location answer", ip, std::nullopt, "Error getting location info: could not connect"},
       {"location not JSON", ip, Answer{200, "garbage{"}, notAnObject},
-      {"location without countryCode", ip, Answer{200, R"({"country":"X"})"}, notAnObject},
-      {"countryCode not a text", ip, Answer{200, R"({"country":"X","countryCode":7})"}, notAnObject},
       {"location a JSON array", ip, Answer{200, "[1,2]"}, notAnObject},
   };
   for (const Case& c : cases) {
@@ -129,13 +127,37 @@ TEST_F(ConsentTest, FailedOrMalformedAnswersLeaveTheNetworkOff) {
   }
 }
 
+// A JSON object that names no country code is no listed country: the player is outside the
+// list, which is stored, and the network starts at once.
+TEST_F(ConsentTest, AnAnswerWithoutACountryCodeIsOutsideTheList) {
+  const char* answers[] = {R"({"status":"fail","message":"reserved range","query":"203.0.113.9"})",
+                           R"({"country":"X"})", R"({"country":"X","countryCode":""})",
+                           R"({"country":"X","countryCode":7})", R"({"countryCode":null})", "{}"};
+  for (const char* answer : answers) {
+    store.DeleteAll();
+    http.answers[kLocationUrl] = {200, answer};
+    LaunchStarted();
+    EXPECT_TRUE(log.Contains("Player is not in EEU region.")) << answer;
+    EXPECT_FALSE(log.Contains("Error getting location info")) << answer;
+    EXPECT_EQ(store.GetInt("IsNotEuorup", 0), 1) << answer;
+    EXPECT_TRUE(admob().isInitialized) << answer;
+    EXPECT_TRUE(Lines("consent").empty()) << answer;
+  }
+}
+
 TEST(ConsentAnswers, LocationAndAddressTexts) {
   auto location = ParseLocationInfo(R"({"country":"Portugal","countryCode":"PT","extra":[1]})");
   ASSERT_TRUE(location);
   EXPECT_EQ(location->countryCode, "PT");
   EXPECT_FALSE(ParseLocationInfo(""));
   EXPECT_FALSE(ParseLocationInfo("null"));
-  EXPECT_FALSE(ParseLocationInfo(R"({"country":null,"countryCode":"PT"})"));
+  auto unnamed = ParseLocationInfo(R"({"country":null,"countryCode":"PT"})");
+  ASSERT_TRUE(unnamed);
+  EXPECT_EQ(unnamed->country, "");
+  EXPECT_EQ(unnamed->countryCode, "PT");
+  auto failed = ParseLocationInfo(R"({"status":"fail"})");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->countryCode, "");
   EXPECT_TRUE(IsIpAddressText("2001:db8::1"));
   EXPECT_TRUE(IsIpAddressText("203.0.113.9"));
   EXPECT_FALSE(IsIpAddressText(""));

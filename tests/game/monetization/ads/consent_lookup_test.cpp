@@ -31,6 +31,9 @@ class LocationServer {
     server_.Get("/ip-with-slow-location", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("192.0.2.1", "text/plain");
     });
+    server_.Get("/ip-with-unplaced-location", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("198.51.100.20", "text/plain");
+    });
     server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x01\x02<html>\xff</html>", 16), "text/html");
     });
@@ -43,6 +46,10 @@ class LocationServer {
     });
     server_.Get("/json/198.51.100.7", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("}{ not json at all", "application/json");
+    });
+    // The service's answer for an address it cannot place: no country code at all.
+    server_.Get("/json/198.51.100.20", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":"fail","message":"reserved range","query":"198.51.100.20"})", "application/json");
     });
     server_.Get("/json/192.0.2.1", [this](const httplib::Request&, httplib::Response& res) {
       Hold();
@@ -116,6 +123,8 @@ TEST_F(ConsentLookUpTest, EveryKindOfAnswerEndsWithinTheTimeoutAndNoFrameWaitsFo
   };
   const Case cases[] = {
       {"normal answers", server.Url("/ip"), "Player is not in EEU region.", true},
+      {"location without a country code", server.Url("/ip-with-unplaced-location"), "Player is not in EEU region.",
+       true},
       {"slow address", server.Url("/slow"), "Error getting player IP: timed out", false},
       {"slow location", server.Url("/ip-with-slow-location"), "Error getting location info: timed out", false},
       {"garbage address", server.Url("/garbage"), "Error getting player IP: the answer is not an IP address", false},
