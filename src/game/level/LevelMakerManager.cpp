@@ -27,31 +27,35 @@ namespace {
 constexpr std::string_view kUpdateLevelTexts = "UpdateLevelTexts";
 constexpr std::size_t kHintForms = 3;  // the hint considers the first three best forms
 
-// A level list authored as an array of LevelData asset names.
-void ReadLevelList(Platform::FieldReader& f, std::string_view key, std::vector<LevelData>& list) {
+// A level list authored as an array of LevelData asset names; false when it was reported.
+bool ReadLevelList(Platform::FieldReader& f, std::string_view key, std::vector<LevelData>& list) {
   const auto& json = f.json();
   auto it = json.find(key);
-  if (it == json.end()) return;
+  if (it == json.end()) return true;
   std::string path = f.KeyPath(key);
-  if (!it->is_array()) return f.Fail(path, "an array of level data asset names");
-  if (!f.library()) return f.Fail(path, "level data read from content");
+  if (!it->is_array()) return f.Fail(path, "an array of level data asset names"), false;
+  if (!f.library()) return f.Fail(path, "level data read from content"), false;
   list.clear();
+  bool read = true;
   std::vector<Platform::ContentError> errors;
   for (std::size_t i = 0; i < it->size(); ++i) {
     const auto& name = (*it)[i];
     std::string at = path + "[" + std::to_string(i) + "]";
     if (!name.is_string()) {
       f.Fail(at, "a level data asset name (text)");
+      read = false;
       continue;
     }
     LevelData data;
     errors.clear();
     if (!f.library()->Read(name.get<std::string>(), data, errors)) {
-      f.Fail(at, "a readable level data asset: " + (errors.empty() ? std::string() : errors.front().Message()));
+      f.Fail(at, "a readable level data asset: " + (errors.empty() ? std::string() : f.library()->Describe(errors.front())));
+      read = false;
       continue;
     }
     list.push_back(std::move(data));
   }
+  return read;
 }
 
 void ReadTemplates(Platform::FieldReader& f, std::vector<const Platform::Prefab*>& templates) {
@@ -85,11 +89,17 @@ Platform::SkinnedMeshRenderer* SkinMesh(const Platform::Ref<Platform::GameObject
 }  // namespace
 
 void LevelMakerManager::Reflect(Platform::FieldReader& f) {
-  ReadLevelList(f, "levelsData", levelsData);
-  ReadLevelList(f, "smallerLevelDatas", smallerLevelDatas);
-  ReadLevelList(f, "fasterProgressionLevelDatas1", fasterProgressionLevelDatas1);
-  ReadLevelList(f, "fasterProgressionLevelDatas2", fasterProgressionLevelDatas2);
-  ReadLevelList(f, "fasterProgressionLevelDatas3", fasterProgressionLevelDatas3);
+  const std::pair<std::string_view, std::vector<LevelData>*> lists[] = {
+      {"levelsData", &levelsData},
+      {"smallerLevelDatas", &smallerLevelDatas},
+      {"fasterProgressionLevelDatas1", &fasterProgressionLevelDatas1},
+      {"fasterProgressionLevelDatas2", &fasterProgressionLevelDatas2},
+      {"fasterProgressionLevelDatas3", &fasterProgressionLevelDatas3}};
+  for (const auto& [key, list] : lists) {
+    // Any experiment may choose any list, so each needs a level after its placeholder.
+    if (ReadLevelList(f, key, *list) && f.library() && list->size() < 2)
+      f.Fail(f.KeyPath(key), "a list of level data asset names with at least one level after the placeholder at index 0");
+  }
   ReadTemplates(f, segmentTemplates);
   f("levelHelper", levelHelper)("availableSuperHeroes", availableSuperHeroes)("aIManager", aIManager)(
       "useTestLevel", useTestLevel)("testLevel", testLevel);
