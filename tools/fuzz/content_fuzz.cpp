@@ -8,13 +8,17 @@
 // A changed prefab that still loads is then built into a scene and run for a few frames.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>

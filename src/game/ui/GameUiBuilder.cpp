@@ -296,9 +296,10 @@ class UiTree {
                    {"musicToggle", "MUSIC", &UIManager::MusicToggle},
                    {"hapticsToggle", "VIBRATION", &UIManager::HapticsToggle}};
     float toggleY = 300;
-    for (auto [name, caption, op] : toggles) {
-      Button* button = b.Press(*settingsFrame, name, {100, toggleY}, {}, {200, 100});
-      b.Label(button->gameObject(), "caption", caption, {-300, 0});
+    for (const auto& toggle : toggles) {
+      Button* button = b.Press(*settingsFrame, toggle.name, {100, toggleY}, {}, {200, 100});
+      b.Label(button->gameObject(), "caption", toggle.caption, {-300, 0});
+      auto op = toggle.op;
       Platform::Ref<Image> image = button->gameObject().GetComponent<Image>();
       button->onClick().AddListener([self = self, op, image] {
         if (self) ((*self).*op)(image.Get());
