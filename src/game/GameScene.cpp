@@ -187,6 +187,10 @@ GameScene BuildGameScene(Platform::Engine& engine, const Platform::ContentLibrar
 
 std::vector<Platform::ContentError> CheckGameContent(const Platform::ContentLibrary& library) {
   std::vector<Platform::ContentError> errors;
+  // The prefabs the scene is built from (the haptics manager has a stand-in made in code).
+  for (const char* name : {"SoundDirector", "Racer", "ComputerRacers", "LevelMaker", "Coin"})
+    if (!library.GetPrefab(name))
+      errors.push_back({(library.root() / "prefabs").string(), "", "a prefab named \"" + std::string(name) + "\""});
   SuperHeroesData heroes;
   SuperHeroesShopData shop;
   GameManager::ReadAssets(library, GameManager::DefaultHeroesAsset, GameManager::DefaultShopAsset, heroes, shop, errors);

@@ -108,6 +108,11 @@ TEST_F(BrokenContent, EachBrokenFieldIsAnErrorNamingItsFileAndField) {
   }
 }
 
+TEST_F(BrokenContent, APrefabTheSceneIsBuiltFromIsMissing) {
+  fs::remove(root_ / "prefabs/ui/Coin.json");
+  EXPECT_EQ(LoadAsCommandsDo(root_), std::vector<std::string>{(root_ / "prefabs").string() + ": expected a prefab named \"Coin\""});
+}
+
 TEST_F(BrokenContent, DeeplyNestedJsonIsRefusedBeforeItIsBuilt) {
   // A material of 200,000 nested arrays once overflowed the stack when it was copied.
   Json hazard = Read("materials/Hazard.json");

@@ -462,7 +462,7 @@ void AdNetworkAdmob::FullScreenLoaded(FullScreenSlot& slot, long request, std::s
       }
     });
   };
-  ad->OnAdPaid = [this, main = MainThread(), &slot, held](const Platform::AdValue& value) {
+  ad->OnAdPaid = [main = MainThread(), &slot, held](const Platform::AdValue& value) {
     main([&slot, held, value] {
       if (held == slot.ad.get()) ReportRevenue_Admob(value, slot.impression);
     });
