@@ -118,7 +118,7 @@ TEST_F(BrokenContent, DeeplyNestedJsonIsRefusedBeforeItIsBuilt) {
   Json hazard = Read("materials/Hazard.json");
   Write("materials/Hazard.json", std::string(200000, '[') + std::string(200000, ']'));
   std::vector<std::string> errors = LoadAsCommandsDo(root_);
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_FALSE(errors.empty());  // first the file, then the prefabs that name the material
   EXPECT_EQ(errors[0], (root_ / "materials/Hazard.json").string() + ": expected arrays and objects nested at most 64 deep");
 
   // Brackets inside texts are not nesting.
