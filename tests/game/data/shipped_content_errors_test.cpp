@@ -90,6 +90,9 @@ TEST_F(BrokenContent, EachBrokenFieldIsAnErrorNamingItsFileAndField) {
        "components[0].smallerLevelDatas"},
       {"levels/main/003.json", "/level/superHeroes", 3, "levels/main/003.json: level.superHeroes",
        "prefabs/level/LevelMaker.json"},
+      // Once only an error line while the course was laid out, and a race on a shorter course.
+      {"levels/main/003.json", "/level/platforms/1", "None", "components[0].levelsData[3]: expected a level whose segments all have a template",
+       "prefabs/level/LevelMaker.json"},
       {"materials/Hazard.json", "/color", "red", "materials/Hazard.json: color", "prefabs/segments/FinishPoint.json"},
   };
   for (const Case& c : cases) {
