@@ -68,6 +68,9 @@ TEST_F(BrokenContent, EachBrokenFieldIsAnErrorNamingItsFileAndField) {
       {"prefabs/segments/FinishPoint.json", "/children/2/scale/0", 3e38, "children[2].scale"},
       {"prefabs/segments/FinishPoint.json", "/children/3/rotation", {0, 1e300, 0}, "children[3].rotation"},
       {"prefabs/racers/Racer.json", "/components/0/mass", 1e30, "components[0].mass"},
+      // A looping effect of a vanishing cycle would walk its cycle for ever each frame.
+      {"prefabs/forms/Iceman.json", "/children/3/components/0/duration", 1e-30, "children[3].components[0].duration"},
+      {"prefabs/forms/Iceman.json", "/children/3/components/0/maxParticles", 2000000000, "children[3].components[0].maxParticles"},
       // A child's name of the wrong kind once ended the program with an uncaught exception.
       {"prefabs/segments/FinishPoint.json", "/children/0/name", nullptr, "children[0].name"},
       {"prefabs/segments/FinishPoint.json", "/children/0/name", 7, "children[0].name"},
