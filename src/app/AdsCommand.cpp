@@ -58,7 +58,7 @@ void Run(AdsOptions options) {
   std::vector<Platform::ContentError> errors = content.Load(Platform::ContentLibrary::DefaultRoot());
   AdsSetting settings;
   if (errors.empty()) AdsSetting::Load(content, AdsSetting::DefaultAssetName, settings, errors);
-  if (!errors.empty()) Fail(errors.front().Message());
+  if (!errors.empty()) Fail(content.Describe(errors.front()));
 
   {
     Platform::Engine engine;

@@ -51,8 +51,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   Platform::Log::SetStderrLevel(Platform::LogLevel::Warning);
   RegisterGameComponents();
   std::vector<Platform::ContentError> errors = session->content_.Load(Platform::ContentLibrary::DefaultRoot());
+  if (errors.empty()) errors = CheckGameContent(session->content_);
   if (!errors.empty()) {
-    for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e.Message();
+    for (const auto& e : errors) error += (error.empty() ? "" : "\n") + session->content_.Describe(e);
     return nullptr;
   }
 

@@ -52,7 +52,9 @@ class SceneAssembly {
 
     GameScene scene;
     scene.gameManager = engine_.CreateObject("GameManager")->AddComponent<GameManager>();
-    if (!scene.gameManager->LoadAssets(library_, errors_)) Missing("GameManager", "the hero and shop data");
+    std::vector<Platform::ContentError> dataErrors;
+    scene.gameManager->LoadAssets(library_, dataErrors);
+    Report(dataErrors);
 
     // The race camera: what it sees is what a front-end draws and what sets bombs off.
     Platform::GameObject* rig = engine_.CreateObject("CameraRig");
@@ -181,6 +183,21 @@ class SceneAssembly {
 GameScene BuildGameScene(Platform::Engine& engine, const Platform::ContentLibrary& library,
                          std::vector<Platform::ContentError>& errors) {
   return SceneAssembly(engine, library, errors).Build();
+}
+
+std::vector<Platform::ContentError> CheckGameContent(const Platform::ContentLibrary& library) {
+  std::vector<Platform::ContentError> errors;
+  // The prefabs the scene is built from (the haptics manager has a stand-in made in code).
+  for (const char* name : {"SoundDirector", "Racer", "ComputerRacers", "LevelMaker", "Coin"})
+    if (!library.GetPrefab(name))
+      errors.push_back({(library.root() / "prefabs").string(), "", "a prefab named \"" + std::string(name) + "\""});
+  SuperHeroesData heroes;
+  SuperHeroesShopData shop;
+  GameManager::ReadAssets(library, GameManager::DefaultHeroesAsset, GameManager::DefaultShopAsset, heroes, shop, errors);
+  AdsSetting settings;
+  AdsSetting::Load(library, AdsSetting::DefaultAssetName, settings, errors);
+  UiLayout::Load(library, errors);
+  return errors;
 }
 
 void RegisterGameScene(Platform::Engine& engine, const Platform::ContentLibrary& library) {

@@ -44,6 +44,12 @@ struct GameScene {
 GameScene BuildGameScene(Platform::Engine& engine, const Platform::ContentLibrary& library,
                          std::vector<Platform::ContentError>& errors);
 
+// Looks for the prefabs the game scene is built from and reads every data asset it reads (the
+// hero and shop data, the ads settings, the UI layout), so that a command refuses shipped content that does not load before it builds
+// anything. The prefabs (and the level lists the builder prefab names) are checked when the
+// library loads. Returns what is wrong; empty when the scene's content is sound.
+std::vector<Platform::ContentError> CheckGameContent(const Platform::ContentLibrary& library);
+
 // Registers build index 0 as the game scene, and index 1 as the second game mode's scene; each
 // load of the game scene builds it again and logs what its content lacked. `library` must
 // outlive the engine.

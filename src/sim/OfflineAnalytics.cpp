@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
 
@@ -29,29 +31,113 @@ RemoteValues RemoteValuesOf(const OfflineAnalyticsSettings& settings) {
 
 }  // namespace
 
+namespace {
+
+// Collects the top-level entries of a remote-values object as the parser meets them, in one
+// pass: an ordered JSON object looks every key up along all the keys before it, which makes a
+// file of many keys take quadratic time. A key given twice keeps its first place and its last
+// value, as a JSON object would.
+class RemoteValuesReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit RemoteValuesReader(std::string file) : file_(std::move(file)) {}
+
+  bool null() override { return Value(std::nullopt); }
+  bool boolean(bool value) override { return Value(value ? "true" : "false"); }
+  bool number_integer(number_integer_t value) override { return Value(std::to_string(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Value(std::to_string(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Value(nlohmann::json(value).dump()); }
+  bool string(string_t& value) override { return Value(std::move(value)); }
+  bool binary(binary_t&) override { return Value(std::nullopt); }
+  bool start_object(std::size_t) override { return Open(); }
+  bool end_object() override { return Close(); }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) return Fail();  // the file itself must be an object
+    return Open();
+  }
+  bool end_array() override { return Close(); }
+  bool key(string_t& key) override {
+    if (depth_ == 1) {
+      if (index_.size() >= kMaxRemoteValues && !index_.count(key)) {
+        tooMany_ = true;
+        return false;
+      }
+      key_ = std::move(key);
+    }
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return Fail(); }
+
+  // The values read, or nothing (with `error` set) when the file is not such an object.
+  std::optional<RemoteValues> Result(bool parsed, std::string& error) {
+    if (tooMany_) {
+      error = file_ + ": more than " + std::to_string(kMaxRemoteValues) + " remote values";
+      return std::nullopt;
+    }
+    if (!parsed || !wasObject_) {
+      error = file_ + ": expected a JSON object of remote keys and texts";
+      return std::nullopt;
+    }
+    RemoteValues values;
+    for (auto& [key, value] : entries_) {
+      if (value) values.emplace_back(key, std::move(*value));
+      else Platform::Log::Warning("Sim: " + file_ + ": remote value \"" + key + "\" is not a text; left out");
+    }
+    return values;
+  }
+
+ private:
+  bool Value(std::optional<std::string> value) {
+    if (depth_ == 0) return Fail();  // a bare value, not an object
+    if (depth_ == 1) Keep(std::move(value));
+    return true;
+  }
+  bool Open() {
+    if (depth_ == 0) wasObject_ = true;
+    else if (depth_ == 1) Keep(std::nullopt);  // an object or array as a value is left out
+    ++depth_;
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  bool Fail() {
+    wasObject_ = false;
+    return false;
+  }
+  void Keep(std::optional<std::string> value) {
+    auto [at, added] = index_.try_emplace(key_, entries_.size());
+    if (added) entries_.emplace_back(key_, std::move(value));
+    else entries_[at->second].second = std::move(value);
+  }
+
+  std::string file_;
+  int depth_ = 0;
+  bool wasObject_ = false;
+  bool tooMany_ = false;
+  std::string key_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+}  // namespace
+
 std::optional<RemoteValues> ReadRemoteValues(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxRemoteConfigBytes) {
+    error = file.string() + ": larger than " + std::to_string(kMaxRemoteConfigBytes) + " bytes";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot be read";
     return std::nullopt;
   }
   std::string text(std::istreambuf_iterator<char>(in), {});
-  JsonLine json = JsonLine::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    error = file.string() + ": expected a JSON object of remote keys and texts";
-    return std::nullopt;
-  }
-  RemoteValues values;
-  for (const auto& [key, value] : json.items()) {
-    if (value.is_string()) {
-      values.emplace_back(key, value.get<std::string>());
-    } else if (value.is_number() || value.is_boolean()) {
-      values.emplace_back(key, value.dump());
-    } else {
-      Platform::Log::Warning("Sim: " + file.string() + ": remote value \"" + key + "\" is not a text; left out");
-    }
-  }
-  return values;
+  RemoteValuesReader reader(file.string());
+  bool parsed = nlohmann::json::sax_parse(text, &reader);
+  return reader.Result(parsed, error);
 }
 
 // --- game analytics ---------------------------------------------------------------------
@@ -76,8 +162,12 @@ void OfflineGameAnalytics::Advance() {
   Refresh();
   if (remoteValuesArrived_ || !remoteConfigAt_ || !Reached(journal_.clock().now, *remoteConfigAt_)) return;
   remoteValuesArrived_ = true;
+  // The keys are unique (ReadRemoteValues), so they are appended without the look-up an
+  // ordered object's operator[] makes, which would take quadratic time.
   JsonLine values = JsonLine::object();
-  for (const auto& [key, value] : remoteValues_) values[key] = value;
+  auto& entries = static_cast<JsonLine::object_t::Container&>(values.get_ref<JsonLine::object_t&>());
+  entries.reserve(remoteValues_.size());
+  for (const auto& [key, value] : remoteValues_) entries.emplace_back(key, value);
   journal_.Write("remoteConfigsUpdated", {{"values", values}});
   NotifyRemoteConfigsUpdated();
 }

@@ -46,9 +46,14 @@ struct OfflineAnalyticsSettings {
   double remoteConfigDelay = 1.0;
 };
 
+// The most a remote-values file may hold: a real configuration has a few dozen keys.
+inline constexpr std::size_t kMaxRemoteValues = 1024;
+inline constexpr std::uintmax_t kMaxRemoteConfigBytes = 1 << 20;
+
 // Reads a remote-values file: a JSON object whose values are texts (numbers and truth values
-// are taken as their JSON text). Nothing, with `error` set, when the file cannot be read or is
-// not such an object; entries of any other kind are left out with a warning.
+// are taken as their JSON text). Nothing, with `error` set, when the file cannot be read, is
+// not such an object, or is larger than the limits above; entries of any other kind are left
+// out with a warning. Reading takes time in proportion to the file's size.
 std::optional<RemoteValues> ReadRemoteValues(const std::filesystem::path& file, std::string& error);
 
 class OfflineGameAnalytics final : public Platform::GameAnalytics {

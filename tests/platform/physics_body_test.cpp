@@ -253,3 +253,29 @@ TEST_F(BodyTest, ContentReadsTheAuthoredFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// Authored sizes are bounded, but nested scales multiply: a box of 300 twelve levels down under
+// a scale of 1000 each is 3e38 across, which corrupts Bullet's broadphase (a double free at its
+// next rebalance). It stays out of the world, said once, and the rest of the
+// world still collides.
+TEST_F(BodyTest, AColliderScaledBeyondTheWorldsReachCollidesWithNothing) {
+  Platform::CaptureSink log;
+  Transform* parent = nullptr;
+  for (int level = 0; level < 12; ++level) {
+    GameObject* g = Object("Scaled" + std::to_string(level), {0, 0, 0}, parent);
+    g->transform().SetLocalScale({1000, 1000, 1000});
+    parent = &g->transform();
+  }
+  Box("Huge", {0, 0, 0}, {300, 300, 300}, parent);
+  for (int i = 0; i < 20; ++i) Box("Crate" + std::to_string(i), {static_cast<float>(i) * 3, -5, 10}, {1, 1, 1});
+  driver.RunFrames(10);
+  EXPECT_EQ(log.Count("Physics: the collider of 'Huge' is too large or too far out for the world"), 1u);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({6, 5, 10}, {0, -1, 0}, hit, 20));
+  EXPECT_EQ(hit.collider->name(), "Crate2");
+  EXPECT_FALSE(Physics::Raycast({0, 50, 0}, {0, -1, 0}, hit, 20)) << "nothing of the huge box is there";
+}
+
+}  // namespace

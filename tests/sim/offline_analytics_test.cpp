@@ -174,7 +174,16 @@ TEST_F(OfflineAnalyticsTest, AnUnusableRemoteValuesFileLeavesEveryDefault) {
     const char* what;
     std::string text;  // empty: no file at all
   };
-  const Case cases[] = {{"missing", ""}, {"not JSON", "{\"adsGap\": "}, {"not an object", "[\"adsGap\", \"30\"]"}};
+  std::string tooMany = "{";
+  for (std::size_t i = 0; i <= Sim::kMaxRemoteValues; ++i) tooMany += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": \"1\"";
+  tooMany += "}";
+  const Case cases[] = {{"missing", ""},
+                        {"not JSON", "{\"adsGap\": "},
+                        {"not an object", "[\"adsGap\", \"30\"]"},
+                        {"a bare text", "\"adsGap\""},
+                        {"trailing bytes", "{\"adsGap\": \"30\"} {}"},
+                        {"too many keys", tooMany},
+                        {"too large", "{\"adsGap\": \"" + std::string(Sim::kMaxRemoteConfigBytes, '3') + "\"}"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     log.Clear();
@@ -193,6 +202,39 @@ TEST_F(OfflineAnalyticsTest, AnUnusableRemoteValuesFileLeavesEveryDefault) {
     EXPECT_EQ(notifications, 1) << "the notification still comes, with nothing in it";
     EXPECT_EQ(offline.gameAnalytics().GetRemoteConfigForKey("adsGap", "20"), "20");
   }
+}
+
+// A configuration of as many keys as it may hold is read in one pass (an ordered JSON object
+// took seconds for 20,000), in the file's order; a key given twice keeps its first place and its
+// last value, as a JSON object does.
+TEST_F(OfflineAnalyticsTest, ManyRemoteValuesKeepTheFilesOrderAndTheLastOfARepeatedKey) {
+  std::string text = "{\"adsGap\": \"10\"";
+  for (std::size_t i = 1; i + 2 < Sim::kMaxRemoteValues; ++i) text += ",\"k" + std::to_string(i) + "\": " + std::to_string(i);
+  text += ", \"adsGap\": \"30\", \"nested\": [1, {\"adsGap\": \"99\"}], \"last\": true}";
+  std::string error;
+  auto values = Sim::ReadRemoteValues(WriteFile("remote.json", text), error);
+  ASSERT_TRUE(values) << error;
+  ASSERT_EQ(values->size(), Sim::kMaxRemoteValues - 1) << "every key once, the nested one left out";
+  EXPECT_EQ(values->front(), std::make_pair(std::string("adsGap"), std::string("30")));
+  EXPECT_EQ((*values)[500], std::make_pair(std::string("k500"), std::string("500")));
+  EXPECT_EQ(values->back(), std::make_pair(std::string("last"), std::string("true")));
+  EXPECT_TRUE(log.Contains("remote value \"nested\" is not a text; left out"));
+
+  OfflineAnalyticsSettings settings;
+  settings.gameAnalytics = {true, 0};
+  settings.remoteConfigDelay = 0;
+  settings.remoteConfigFile = dir / "remote.json";
+  {
+    OfflineAnalytics offline(dir.path(), settings);
+    offline.gameAnalytics().Initialize();
+    offline.Advance(1);
+    EXPECT_EQ(offline.gameAnalytics().GetRemoteConfigForKey("adsGap", "20"), "30");
+  }
+  auto updated = Calls(Lines("game-analytics"), "remoteConfigsUpdated");
+  ASSERT_EQ(updated.size(), 1u);
+  ASSERT_EQ(updated[0]["values"].size(), Sim::kMaxRemoteValues - 1);
+  EXPECT_EQ(updated[0]["values"].begin().key(), "adsGap");
+  EXPECT_EQ(updated[0]["values"]["k7"], "7");
 }
 
 TEST_F(OfflineAnalyticsTest, ParametersKeepTheirKindsAndAnyTextIsWrittenAsValidJson) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang's libFuzzer (with ASan and UBSan) and runs it for a bounded
-# time. Targets: events (the events converters), ab_tester (the experiment pass).
+# time. Targets: events (the events converters), ab_tester (the experiment pass), content (the
+# shipped content, changed, through the content loaders: the whole engine and game layers).
 #
 #   tools/fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET]     (defaults: build/fuzz, 5, events)
 #
+# The content target compiles each source to its own object (FUZZ_JOBS at a time, default 4)
+# and recompiles only what changed; a changed header recompiles them all.
 # The corpus grows in BUILD_DIR/TARGET/corpus from run to run; a crashing input is saved in
 # BUILD_DIR/TARGET/artifacts. Exits 77 (ctest: skipped) when clang or libFuzzer is not
 # installed.
@@ -47,14 +50,40 @@ case "$target" in
       "$root/src/platform/prefs/MemoryPreferenceStore.cpp"
       "$root/src/platform/core/Log.cpp"
     ) ;;
+  content)
+    mapfile -t sources < <(find "$root/src/platform" "$root/src/game" -name '*.cpp' | sort)
+    # -fsanitize=function trips an assembler fault of clang 14 on some coroutine code.
+    flags+=(-fno-sanitize=function -isystem /usr/include/bullet "-DCAPELINE_CONTENT_DIR=\"$root/content\"" '-DCAPELINE_VERSION="fuzz"')
+    libraries=(-lBulletDynamics -lBulletCollision -lLinearMath -lsqlite3 -lcurl -lfmt) ;;
   *) echo "fuzz: unknown target $target"; exit 2 ;;
 esac
 sources=("$root/tools/fuzz/${target}_fuzz.cpp" "${sources[@]}")
 work="$out/$target"
 mkdir -p "$work/corpus" "$work/artifacts"
 binary="$work/${target}_fuzz"
+if [ "$target" = content ]; then
+  # One object per source, built side by side; a header newer than the binary rebuilds all.
+  objects="$work/objects"
+  mkdir -p "$objects"
+  if [ -x "$binary" ] && [ -n "$(find "$root/src" "$root/tools/fuzz" -newer "$binary" -name '*.h' -print -quit)" ]; then
+    rm -f "$objects"/*.o
+  fi
+  compile=()
+  linked=()
+  for source in "${sources[@]}"; do
+    object="$objects/$(echo "${source#"$root"/}" | tr / _).o"
+    linked+=("$object")
+    if [ ! -f "$object" ] || [ "$source" -nt "$object" ]; then compile+=("$source"); fi
+  done
+  if [ ${#compile[@]} -gt 0 ] || [ ! -x "$binary" ]; then
+    printf '%s\n' "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" >"$work/flags"
+    printf '%s\0' "${compile[@]}" | xargs -0 -r -I{} -P "${FUZZ_JOBS:-4}" bash -c \
+      'mapfile -t f <"$2"; o="$4/$(echo "${1#"$5"/}" | tr / _).o"; "$3" "${f[@]}" -c "$1" -o "$o.tmp" && mv "$o.tmp" "$o"' \
+      _ {} "$work/flags" "$cxx" "$objects" "$root"
+    "$cxx" "${flags[@]}" "${linked[@]}" "${libraries[@]}" -o "$binary"
+  fi
 # Rebuild only when a source or header it may use changed.
-if [ ! -x "$binary" ] || [ -n "$(find "$root/src" "$root/tools/fuzz" -newer "$binary" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
+elif [ ! -x "$binary" ] || [ -n "$(find "$root/src" "$root/tools/fuzz" -newer "$binary" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
   "$cxx" "${flags[@]}" "${sources[@]}" -o "$binary"
 fi
 

@@ -2,17 +2,24 @@
 
 #include "platform/content/ContentLibrary.h"
 
-bool GameManager::LoadAssets(const Platform::ContentLibrary& library, std::vector<Platform::ContentError>& errors) {
+bool GameManager::ReadAssets(const Platform::ContentLibrary& library, const std::string& heroesAsset,
+                             const std::string& shopAsset, SuperHeroesData& heroes, SuperHeroesShopData& shop,
+                             std::vector<Platform::ContentError>& errors) {
   std::size_t before = errors.size();
-  SuperHeroesData heroes;
-  if (library.Read(superHeroesDataAsset, heroes, errors)) {
-    auto invalid = heroes.Validate(superHeroesDataAsset);
+  if (library.Read(heroesAsset, heroes, errors)) {
+    auto invalid = heroes.Validate(heroesAsset);
     errors.insert(errors.end(), invalid.begin(), invalid.end());
   }
-  SuperHeroesShopData shop;
-  library.Read(superHeroesShopDataAsset, shop, errors);
+  library.Read(shopAsset, shop, errors);
   if (errors.size() != before) return false;
   shop.ResolvePrefabs(library);
+  return true;
+}
+
+bool GameManager::LoadAssets(const Platform::ContentLibrary& library, std::vector<Platform::ContentError>& errors) {
+  SuperHeroesData heroes;
+  SuperHeroesShopData shop;
+  if (!ReadAssets(library, superHeroesDataAsset, superHeroesShopDataAsset, heroes, shop, errors)) return false;
   superHeroesData = std::move(heroes);
   superHeroesShopData = std::move(shop);
   return true;

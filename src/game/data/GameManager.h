@@ -27,12 +27,19 @@ class GameManager : public Platform::Behaviour {
 
   SuperHeroesData superHeroesData;
   SuperHeroesShopData superHeroesShopData;
-  std::string superHeroesDataAsset = "heroes";
-  std::string superHeroesShopDataAsset = "shop";
+  static constexpr const char* DefaultHeroesAsset = "heroes";
+  static constexpr const char* DefaultShopAsset = "shop";
+  std::string superHeroesDataAsset = DefaultHeroesAsset;
+  std::string superHeroesShopDataAsset = DefaultShopAsset;
 
   // Reads and checks both named assets from `library`; false with `errors` filled otherwise
   // (the fields are then left as they were).
   bool LoadAssets(const Platform::ContentLibrary& library, std::vector<Platform::ContentError>& errors);
+  // Reads and checks the hero data `heroesAsset` and the shop data `shopAsset`; false with
+  // `errors` filled when either is missing or malformed.
+  static bool ReadAssets(const Platform::ContentLibrary& library, const std::string& heroesAsset,
+                         const std::string& shopAsset, SuperHeroesData& heroes, SuperHeroesShopData& shop,
+                         std::vector<Platform::ContentError>& errors);
 
   std::string_view TypeName() const override { return "GameManager"; }
   void Reflect(Platform::FieldReader& f) override;

@@ -19,8 +19,9 @@ std::string Index(std::string_view field, std::size_t i) { return std::string(fi
 }  // namespace
 
 void SuperHeroStats::Reflect(Platform::FieldReader& f) {
-  f("mass", mass)("frontRaycastDistance", frontRaycastDistance)("platformBasedSpeeds", platformBasedSpeeds)(
-      "targetSpeed", targetSpeed)("upwardSpeed", upwardSpeed)("maxtargetHeight", maxtargetHeight)(
+  f.Within("mass", mass, 1, 100000)("frontRaycastDistance", frontRaycastDistance)("platformBasedSpeeds", platformBasedSpeeds)
+      .Within("targetSpeed", targetSpeed, 0, PlatformBasedSpeed::kMaxSpeed)
+      .Within("upwardSpeed", upwardSpeed, 0, PlatformBasedSpeed::kMaxSpeed)("maxtargetHeight", maxtargetHeight)(
       "minTargetHeight", minTargetHeight)("initialHeight", initialHeight)("sphereCastRadius", sphereCastRadius)(
       "rayhitDistance", rayhitDistance)("gliderSpeedBoost", gliderSpeedBoost)("isColliding", isColliding);
 }

@@ -22,7 +22,8 @@ struct PlatformBasedSpeed {
   PlatformType platformType = PlatformType::SmallRoad;
   float speed = 0;  // world units per second
 
-  void Reflect(Platform::FieldReader& f) { f("platformType", platformType)("speed", speed); }
+  void Reflect(Platform::FieldReader& f) { f("platformType", platformType).Within("speed", speed, 0, kMaxSpeed); }
+  static constexpr double kMaxSpeed = 1000;
   bool operator==(const PlatformBasedSpeed&) const = default;
 };
 

@@ -32,8 +32,10 @@ struct SuperHeroShopStats {
   float value = 1;
 
   void Reflect(Platform::FieldReader& f) {
-    f("isUnlocked", isUnlocked)("price", price)("skinSprite", skinSprite)("skinType", skinType)("hue", hue)(
-        "saturation", saturation)("value", value);
+    f("isUnlocked", isUnlocked).Within("price", price, 0, 1000000)("skinSprite", skinSprite)("skinType", skinType)
+        .Within("hue", hue, 0, 360)
+        .Within("saturation", saturation, 0, 10)
+        .Within("value", value, 0, 10);
   }
 };
 

@@ -27,50 +27,58 @@ namespace {
 constexpr std::string_view kUpdateLevelTexts = "UpdateLevelTexts";
 constexpr std::size_t kHintForms = 3;  // the hint considers the first three best forms
 
-// A level list authored as an array of LevelData asset names.
-void ReadLevelList(Platform::FieldReader& f, std::string_view key, std::vector<LevelData>& list) {
+// A level list authored as an array of LevelData asset names; false when it was reported.
+bool ReadLevelList(Platform::FieldReader& f, std::string_view key, std::vector<LevelData>& list) {
   const auto& json = f.json();
   auto it = json.find(key);
-  if (it == json.end()) return;
+  if (it == json.end()) return true;
   std::string path = f.KeyPath(key);
-  if (!it->is_array()) return f.Fail(path, "an array of level data asset names");
-  if (!f.library()) return f.Fail(path, "level data read from content");
+  if (!it->is_array()) return f.Fail(path, "an array of level data asset names"), false;
+  if (!f.library()) return f.Fail(path, "level data read from content"), false;
   list.clear();
+  bool read = true;
   std::vector<Platform::ContentError> errors;
   for (std::size_t i = 0; i < it->size(); ++i) {
     const auto& name = (*it)[i];
     std::string at = path + "[" + std::to_string(i) + "]";
     if (!name.is_string()) {
       f.Fail(at, "a level data asset name (text)");
+      read = false;
       continue;
     }
     LevelData data;
     errors.clear();
     if (!f.library()->Read(name.get<std::string>(), data, errors)) {
-      f.Fail(at, "a readable level data asset: " + (errors.empty() ? std::string() : errors.front().Message()));
+      f.Fail(at, "a readable level data asset: " + (errors.empty() ? std::string() : f.library()->Describe(errors.front())));
+      read = false;
       continue;
     }
     list.push_back(std::move(data));
   }
+  return read;
 }
 
-void ReadTemplates(Platform::FieldReader& f, std::vector<const Platform::Prefab*>& templates) {
+// False when it was reported.
+bool ReadTemplates(Platform::FieldReader& f, std::vector<const Platform::Prefab*>& templates) {
   const auto& json = f.json();
   auto it = json.find("segmentTemplates");
-  if (it == json.end()) return;
+  if (it == json.end()) return true;
   std::string path = f.KeyPath("segmentTemplates");
-  if (!it->is_array()) return f.Fail(path, "an array of segment prefab names");
+  if (!it->is_array()) return f.Fail(path, "an array of segment prefab names"), false;
   templates.clear();
+  bool read = true;
   for (std::size_t i = 0; i < it->size(); ++i) {
     const auto& name = (*it)[i];
     const Platform::Prefab* prefab =
         name.is_string() && f.library() ? f.library()->GetPrefab(name.get<std::string>()) : nullptr;
     if (!prefab) {
       f.Fail(path + "[" + std::to_string(i) + "]", "the name of a segment prefab");
+      read = false;
       continue;
     }
     templates.push_back(prefab);
   }
+  return read;
 }
 
 bool Contains(const std::vector<SuperHeroType>& forms, SuperHeroType form) {
@@ -85,12 +93,32 @@ Platform::SkinnedMeshRenderer* SkinMesh(const Platform::Ref<Platform::GameObject
 }  // namespace
 
 void LevelMakerManager::Reflect(Platform::FieldReader& f) {
-  ReadLevelList(f, "levelsData", levelsData);
-  ReadLevelList(f, "smallerLevelDatas", smallerLevelDatas);
-  ReadLevelList(f, "fasterProgressionLevelDatas1", fasterProgressionLevelDatas1);
-  ReadLevelList(f, "fasterProgressionLevelDatas2", fasterProgressionLevelDatas2);
-  ReadLevelList(f, "fasterProgressionLevelDatas3", fasterProgressionLevelDatas3);
-  ReadTemplates(f, segmentTemplates);
+  const std::pair<std::string_view, std::vector<LevelData>*> lists[] = {
+      {"levelsData", &levelsData},
+      {"smallerLevelDatas", &smallerLevelDatas},
+      {"fasterProgressionLevelDatas1", &fasterProgressionLevelDatas1},
+      {"fasterProgressionLevelDatas2", &fasterProgressionLevelDatas2},
+      {"fasterProgressionLevelDatas3", &fasterProgressionLevelDatas3}};
+  std::vector<bool> listsRead;
+  for (const auto& [key, list] : lists) {
+    // Any experiment may choose any list, so each needs a level after its placeholder.
+    listsRead.push_back(ReadLevelList(f, key, *list));
+    if (listsRead.back() && f.library() && list->size() < 2)
+      f.Fail(f.KeyPath(key), "a list of level data asset names with at least one level after the placeholder at index 0");
+  }
+  if (ReadTemplates(f, segmentTemplates) && f.json().contains("segmentTemplates"))
+    for (std::size_t l = 0; l < std::size(lists); ++l) {
+      const auto& [key, list] = lists[l];
+      // Index 0 is never built.
+      for (std::size_t i = 1; listsRead[l] && f.json().contains(key) && i < list->size(); ++i)
+        for (PlatformType type : (*list)[i].level.platforms)
+          if (!Template(type)) {
+            f.Fail(f.KeyPath(key) + "[" + std::to_string(i) + "]",
+                   "a level whose segments all have a template in \"segmentTemplates\" (" + std::string(EnumName(type)) +
+                       " has none)");
+            break;
+          }
+    }
   f("levelHelper", levelHelper)("availableSuperHeroes", availableSuperHeroes)("aIManager", aIManager)(
       "useTestLevel", useTestLevel)("testLevel", testLevel);
   Platform::MaterialLibrary().Read(f, "basicMaterial", basicMaterial);

@@ -23,10 +23,10 @@ void PropTrigger::Awake() {
   });
 }
 
-void PropTrigger::ShowProp(PropType type) { Start(type, PropState::Show); }
-void PropTrigger::HideProp(PropType type) { Start(type, PropState::Hide); }
+void PropTrigger::ShowProp(PropType type) { StartProps(type, PropState::Show); }
+void PropTrigger::HideProp(PropType type) { StartProps(type, PropState::Hide); }
 
-void PropTrigger::Start(PropType type, PropState to) {
+void PropTrigger::StartProps(PropType type, PropState to) {
   PropState other = to == PropState::Show ? PropState::Hide : PropState::Show;
   for (std::size_t i = 0; i < propData.size(); ++i) {
     PropData& entry = propData[i];

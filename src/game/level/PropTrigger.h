@@ -49,5 +49,5 @@ class PropTrigger : public Platform::Behaviour {
  private:
   // Starts `to` on the entries of `type`: idle ones become the active entry, those going the
   // other way turn round, those already going `to` are left.
-  void Start(PropType type, PropState to);
+  void StartProps(PropType type, PropState to);
 };

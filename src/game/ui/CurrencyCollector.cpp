@@ -9,7 +9,7 @@
 
 void CurrencyCollector::Reflect(Platform::FieldReader& f) {
   f("startingPoint", startingPoint)("endingPoint", endingPoint)("currencyPfb", currencyPfb)(
-      "poolContainer", poolContainer)("spawnCount", spawnCount)("minXMaxY", minXMaxY)("maxXMinY", maxXMinY)(
+      "poolContainer", poolContainer).Within("spawnCount", spawnCount, 1, 100)("minXMaxY", minXMaxY)("maxXMinY", maxXMinY)(
       "takeOffTime", takeOffTime)("stayTime", stayTime)("endTime", endTime)("onOneCurrencyMoved", onOneCurrencyMoved)(
       "onMovementComplete", onMovementComplete)("endingEase", endingEase);
 }

@@ -26,13 +26,28 @@ using Platform::Text;
 using Platform::Vector2;
 
 void UiLayout::Reflect(Platform::FieldReader& f) {
-  f("referenceResolution", referenceResolution)("hudButtons", hudButtons)("wideHudButtons", wideHudButtons)(
-      "hudButtonSize", hudButtonSize)("hudButtonSpacing", hudButtonSpacing)("hudButtonsY", hudButtonsY)(
-      "upgradeCards", upgradeCards)("upgradeCardSpacing", upgradeCardSpacing)("shopSkinButtons", shopSkinButtons)(
-      "numberOfIterations", numberOfIterations)("timer", timer)("internetCheckTime", internetCheckTime)(
-      "noInternetPauseDelay", noInternetPauseDelay)("panelOpenDelay", panelOpenDelay)(
-      "levelCompleteItems", levelCompleteItems)("progressBarY", progressBarY)("coinSpawnCount", coinSpawnCount)(
-      "coinStart", coinStart)("coinEnd", coinEnd)("endingEase", endingEase)("rotationDuration", rotationDuration)(
+  // Counts of things built and screen distances in the 1080x1920 layout; times in seconds.
+  constexpr double kForms = 14, kScreen = 10000, kSeconds = 3600;
+  f.Within("referenceResolution", referenceResolution, 1, kScreen)
+      .Within("hudButtons", hudButtons, 1, kForms)
+      .Within("wideHudButtons", wideHudButtons, 1, kForms)
+      .Within("hudButtonSize", hudButtonSize, 0, kScreen)
+      .Within("hudButtonSpacing", hudButtonSpacing, -kScreen, kScreen)
+      .Within("hudButtonsY", hudButtonsY, -kScreen, kScreen)
+      .Within("upgradeCards", upgradeCards, 0, kForms)
+      .Within("upgradeCardSpacing", upgradeCardSpacing, -kScreen, kScreen)
+      .Within("shopSkinButtons", shopSkinButtons, 0, 64)
+      .Within("numberOfIterations", numberOfIterations, 0, 100)
+      .Within("timer", timer, 0, kSeconds)
+      .Within("internetCheckTime", internetCheckTime, 0, kSeconds)
+      .Within("noInternetPauseDelay", noInternetPauseDelay, 0, kSeconds)
+      .Within("panelOpenDelay", panelOpenDelay, 0, kSeconds)
+      .Within("levelCompleteItems", levelCompleteItems, 0, 3)
+      .Within("progressBarY", progressBarY, -kScreen, kScreen)
+      .Within("coinSpawnCount", coinSpawnCount, 1, 100)
+      .Within("coinStart", coinStart, -kScreen, kScreen)
+      .Within("coinEnd", coinEnd, -kScreen, kScreen)("endingEase", endingEase)
+      .Within("rotationDuration", rotationDuration, 0, kSeconds)(
       "toggleOnSprite", toggleOnSprite)("toggleOffSprite", toggleOffSprite)("selectedIcon", selectedIcon)(
       "unSelectedIcon", unSelectedIcon)("shopTabSelected", shopTabSelected)("shopTabUnselected", shopTabUnselected)(
       "flagSprites", flagSprites)("lookUpCountry", lookUpCountry);
@@ -285,9 +300,10 @@ class UiTree {
                    {"musicToggle", "MUSIC", &UIManager::MusicToggle},
                    {"hapticsToggle", "VIBRATION", &UIManager::HapticsToggle}};
     float toggleY = 300;
-    for (auto [name, caption, op] : toggles) {
-      Button* button = b.Press(*settingsFrame, name, {100, toggleY}, {}, {200, 100});
-      b.Label(button->gameObject(), "caption", caption, {-300, 0});
+    for (const auto& toggle : toggles) {
+      Button* button = b.Press(*settingsFrame, toggle.name, {100, toggleY}, {}, {200, 100});
+      b.Label(button->gameObject(), "caption", toggle.caption, {-300, 0});
+      auto op = toggle.op;
       Platform::Ref<Image> image = button->gameObject().GetComponent<Image>();
       button->onClick().AddListener([self = self, op, image] {
         if (self) ((*self).*op)(image.Get());

@@ -26,7 +26,6 @@ namespace {
 constexpr int kUpgradeCosts[] = {200, 300, 350, 400, 450, 500, 550, 600, 800, 900};
 constexpr int kMaxLevel = 10;
 constexpr int kPlaced = 100;  // in memory only: the form is on a card
-constexpr float kCardStepSeconds = 0.125f;
 
 EventsTracker* Tracker() { return EventsTracker::Instance; }
 

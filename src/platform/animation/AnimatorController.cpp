@@ -253,10 +253,13 @@ class AnimatorControllerParser {
         Fail(Join(k, "time"), "a time in seconds from 0 to the state's length " + Number(s.length));
       if (auto a = e.find("argument"); a != e.end()) {
         if (a->is_boolean()) ev.argument = a->get<bool>();
-        else if (a->is_number_integer() && a->get<long long>() >= std::numeric_limits<int>::min() &&
-                 a->get<long long>() <= std::numeric_limits<int>::max())
+        else if (a->is_number_integer() && !a->is_number_unsigned() && a->get<long long>() >= std::numeric_limits<int>::min())
           ev.argument = a->get<int>();
-        else if (a->is_number_float() && std::isfinite(a->get<double>())) ev.argument = a->get<float>();
+        else if (a->is_number_unsigned() && a->get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+          ev.argument = a->get<int>();
+        else if (a->is_number_float() && std::isfinite(a->get<double>()) &&
+                 std::fabs(a->get<double>()) <= FieldReader::kMaxMagnitude)
+          ev.argument = a->get<float>();
         else if (a->is_string()) ev.argument = a->get<std::string>();
         else Fail(Join(k, "argument"), "true, false, an integer, a number or a text");
       }

@@ -96,7 +96,8 @@ class AssetLibrary {
     if (!j.is_string()) return fields.Fail(path, "a " + kind_ + " name");
     std::vector<ContentError> errors;
     out = Resolve(j.get<std::string>(), fields.library(), errors);
-    for (auto& e : errors) fields.Fail(path, "a usable " + kind_ + " (" + e.Message() + ")");
+    for (auto& e : errors)
+      fields.Fail(path, "a usable " + kind_ + " (" + (fields.library() ? fields.library()->Describe(e) : e.Message()) + ")");
   }
 
   std::string folder_;

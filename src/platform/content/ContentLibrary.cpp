@@ -9,6 +9,35 @@ namespace Platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// How deep arrays and objects may nest in a content file. Shipped content needs about a dozen
+// levels; the limit keeps the recursive parts of reading and copying JSON off deep stacks.
+constexpr int kMaxJsonDepth = 64;
+
+// Whether `text` nests arrays and objects deeper than kMaxJsonDepth (brackets inside strings
+// do not count). Checked before parsing, so that no deep tree is ever built.
+bool NestsTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 fs::path ContentLibrary::DefaultRoot() {
   if (const char* env = std::getenv("CAPELINE_CONTENT"); env && *env) return env;
   // An installed game keeps its content beside its executable's folder, so a copied or moved
@@ -30,6 +59,10 @@ Json ContentLibrary::ReadJsonFile(const fs::path& path, std::vector<ContentError
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (NestsTooDeep(text.view())) {
+    errors.push_back({path.string(), "", "arrays and objects nested at most " + std::to_string(kMaxJsonDepth) + " deep"});
+    return nullptr;
+  }
   Json j = Json::parse(text.str(), nullptr, false);
   if (j.is_discarded()) {
     errors.push_back({path.string(), "", "well-formed JSON"});
@@ -42,6 +75,7 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
   std::vector<ContentError> errors;
   root_ = root;
   derived_.clear();
+  files_.clear();
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
     errors.push_back({root.string(), "", "a content folder"});
@@ -58,6 +92,7 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
     fs::path rel = fs::relative(file, root);
     bool isPrefab = !rel.empty() && *rel.begin() == "prefabs";
     std::string name = isPrefab ? file.stem().string() : rel.replace_extension().generic_string();
+    files_.emplace(name, file);
     if (isPrefab) {
       if (prefabs_.count(name)) errors.push_back({file.string(), "", "a prefab name used once (\"" + name + "\" repeats)"});
       else prefabs_[name] = std::make_unique<Prefab>(name, std::move(j), this);
@@ -73,6 +108,19 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
     prefabs_.clear();
   }
   return errors;
+}
+
+fs::path ContentLibrary::FileOf(std::string_view name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? fs::path() : it->second;
+}
+
+std::string ContentLibrary::Describe(const ContentError& error) const {
+  fs::path file = FileOf(error.asset);
+  if (file.empty()) return error.Message();
+  ContentError named = error;
+  named.asset = file.string();
+  return named.Message();
 }
 
 const Json* ContentLibrary::Asset(std::string_view name) const {

@@ -37,6 +37,11 @@ class ContentLibrary {
   const Prefab& AddPrefab(Prefab prefab);
   void AddAsset(std::string name, Json json);
   const std::filesystem::path& root() const { return root_; }
+  // The file the asset or prefab `name` was read from by the last Load (known even when that
+  // Load failed); empty for one made in code or never read.
+  std::filesystem::path FileOf(std::string_view name) const;
+  // The error's message, naming the file its asset was read from where that is known.
+  std::string Describe(const ContentError& error) const;
 
   // Reads one asset into a Reflectable record; false with errors filled when malformed.
   template <class T>
@@ -71,6 +76,7 @@ class ContentLibrary {
   std::filesystem::path root_;
   std::map<std::string, Json, std::less<>> assets_;
   std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+  std::map<std::string, std::filesystem::path, std::less<>> files_;  // by asset or prefab name
   mutable std::map<std::string, std::shared_ptr<const void>> derived_;  // by type and asset name
 };
 

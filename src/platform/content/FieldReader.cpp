@@ -1,6 +1,7 @@
 #include "platform/content/FieldReader.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
@@ -31,6 +32,31 @@ void FieldReader::Fail(const std::string& key, std::string expected) {
   errors_->push_back({asset_, key, std::move(expected)});
 }
 
+namespace {
+std::string NumberText(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", x);
+  return text;
+}
+
+// A real number an asset may hold (see kMaxMagnitude).
+bool IsAuthoredReal(const Json& j) {
+  if (!j.is_number()) return false;
+  double x = j.get<double>();
+  return std::isfinite(x) && std::fabs(x) <= FieldReader::kMaxMagnitude;
+}
+
+const std::string& RealExpected() {
+  static const std::string text = "a number from " + NumberText(-FieldReader::kMaxMagnitude) + " to " +
+                                  NumberText(FieldReader::kMaxMagnitude);
+  return text;
+}
+}  // namespace
+
+void FieldReader::FailRange(const std::string& key, double lo, double hi, bool one) {
+  Fail(key, std::string(one ? "a number" : "numbers") + " from " + NumberText(lo) + " to " + NumberText(hi));
+}
+
 void FieldReader::Read(const Json& j, bool& v, const std::string& key) {
   if (j.is_boolean()) v = j.get<bool>();
   else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
@@ -43,8 +69,8 @@ void FieldReader::Read(const Json& j, std::string& v, const std::string& key) {
 }
 
 void FieldReader::Read(const Json& j, double& v, const std::string& key) {
-  if (j.is_number() && std::isfinite(j.get<double>())) v = j.get<double>();
-  else Fail(key, "a number");
+  if (IsAuthoredReal(j)) v = j.get<double>();
+  else Fail(key, RealExpected());
 }
 
 void FieldReader::Read(const Json& j, float& v, const std::string& key) {
@@ -66,7 +92,7 @@ namespace {
 bool ReadFloats(const Json& j, float* out, std::size_t n) {
   if (!j.is_array() || j.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) return false;
+    if (!IsAuthoredReal(j[i])) return false;
     out[i] = j[i].get<float>();
   }
   return true;
@@ -76,13 +102,13 @@ bool ReadFloats(const Json& j, float* out, std::size_t n) {
 void FieldReader::Read(const Json& j, Vector2& v, const std::string& key) {
   float f[2];
   if (ReadFloats(j, f, 2)) v = {f[0], f[1]};
-  else Fail(key, "an array of 2 numbers");
+  else Fail(key, "an array of 2 numbers, each " + RealExpected().substr(2));
 }
 
 void FieldReader::Read(const Json& j, Vector3& v, const std::string& key) {
   float f[3];
   if (ReadFloats(j, f, 3)) v = {f[0], f[1], f[2]};
-  else Fail(key, "an array of 3 numbers");
+  else Fail(key, "an array of 3 numbers, each " + RealExpected().substr(2));
 }
 
 void FieldReader::Read(const Json& j, Quaternion& v, const std::string& key) {

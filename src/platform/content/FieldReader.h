@@ -14,6 +14,11 @@
 // std::array of these, Ref<T> (a path of child names relative to the instantiated prefab's
 // root, or "/a/b" from the scene root), const Prefab* (an asset name), and any struct with a
 // `void Reflect(FieldReader&)` member.
+//
+// Every real number must lie within ±kMaxMagnitude (far beyond any distance, time, speed or
+// amount the game authors, and small enough that a few of them multiplied stay finite as
+// floats). A field whose use needs a tighter range (a size, a count, a position) is read with
+// Within, which takes the range its use fits.
 #pragma once
 
 #include <array>
@@ -71,6 +76,26 @@ class FieldReader {
     return (*this)(key, value);
   }
 
+  // As operator(), but the value (each number of a vector or list) must lie from lo to hi; a
+  // value outside is an error and the field keeps what it had.
+  template <class T>
+  FieldReader& Within(std::string_view key, T& value, double lo, double hi) {
+    auto it = json_.find(key);
+    if (!json_.is_object() || it == json_.end()) return *this;
+    T read = value;
+    std::size_t before = errors_->size();
+    Read(*it, read, Join(key));
+    if (errors_->size() != before) return *this;
+    if (!AllWithin(read, lo, hi)) {
+      FailRange(Join(key), lo, hi, std::is_arithmetic_v<T>);
+      return *this;
+    }
+    value = std::move(read);
+    return *this;
+  }
+
+  static constexpr double kMaxMagnitude = 1e6;
+
   bool ok() const { return errors_->empty(); }
   // Records an error at `key`, a full key path (Join gives it for a field of this reader).
   void Fail(const std::string& key, std::string expected);
@@ -86,6 +111,20 @@ class FieldReader {
 
  private:
   std::string Join(std::string_view key) const;
+  void FailRange(const std::string& key, double lo, double hi, bool one);
+
+  template <class T>
+  static bool AllWithin(const T& v, double lo, double hi) {
+    if constexpr (std::is_arithmetic_v<T>) return static_cast<double>(v) >= lo && static_cast<double>(v) <= hi;
+    else if constexpr (std::is_same_v<T, Vector2>) return AllWithin(v.x, lo, hi) && AllWithin(v.y, lo, hi);
+    else if constexpr (std::is_same_v<T, Vector3>)
+      return AllWithin(v.x, lo, hi) && AllWithin(v.y, lo, hi) && AllWithin(v.z, lo, hi);
+    else {
+      for (const auto& item : v)
+        if (!AllWithin(item, lo, hi)) return false;
+      return true;
+    }
+  }
   FieldReader Nested(const Json& j, const std::string& key) const;
 
   void Read(const Json& j, bool& v, const std::string& key);

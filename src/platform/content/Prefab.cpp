@@ -10,6 +10,10 @@ namespace Platform {
 
 namespace {
 constexpr int kMaxNesting = 16;
+// Far beyond any course or model the game builds, and small enough that a few levels of
+// scaled children stay well inside what physics and rendering handle.
+constexpr double kMaxPosition = 1e5;
+constexpr double kMaxScale = 1e3;
 
 struct BoundResolver {
   GameObject* root;
@@ -52,14 +56,15 @@ static bool BuildInto(const Json& node, GameObject& object, GameObject& prefabRo
   if (auto it = node.find("layer"); it != node.end()) {
     int layer = -1;
     if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
-    else if (it->is_number_integer()) layer = it->get<int>();
+    else if (it->is_number_unsigned() && it->get<unsigned long long>() < static_cast<unsigned long long>(Layers::kCount)) layer = it->get<int>();
     if (layer < 0 || layer >= Layers::kCount) errors.push_back({asset, path + ".layer", "a layer name or number 0-31"});
     else object.SetLayer(layer);
   }
   Transform& t = object.transform();
   Vector3 position = t.localPosition(), scale = t.localScale();
   Quaternion rotation = t.localRotation();
-  node_fields("position", position)("rotation", rotation)("scale", scale);
+  node_fields.Within("position", position, -kMaxPosition, kMaxPosition)("rotation", rotation)
+      .Within("scale", scale, -kMaxScale, kMaxScale);
   t.SetLocalPosition(position);
   t.SetLocalRotation(rotation);
   t.SetLocalScale(scale);
@@ -101,7 +106,9 @@ static bool BuildInto(const Json& node, GameObject& object, GameObject& prefabRo
     } else {
       for (std::size_t i = 0; i < it->size(); ++i) {
         const Json& child = (*it)[i];
-        std::string childName = child.is_object() ? child.value("name", std::string("GameObject")) : "GameObject";
+        // A name that is not a text is reported when the child's own fields are read.
+        auto named = child.is_object() ? child.find("name") : child.end();
+        std::string childName = named != child.end() && named->is_string() ? named->get<std::string>() : "GameObject";
         GameObject* c = Engine::Current().CreateObject(childName, &object.transform());
         std::string key = path + (path.empty() ? "" : ".") + "children[" + std::to_string(i) + "]";
         BuildInto(child, *c, prefabRoot, asset, key, library, errors, resolvers, depth);

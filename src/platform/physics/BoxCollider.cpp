@@ -27,7 +27,7 @@ ColliderShape BoxCollider::Shape(Vector3 lossyScale) const {
 
 void BoxCollider::Reflect(FieldReader& fields) {
   Collider::Reflect(fields);
-  fields("center", center_)("size", size_);
+  fields.Within("center", center_, -kMaxColliderExtent, kMaxColliderExtent).Within("size", size_, 0, kMaxColliderExtent);
   ShapeChanged();
 }
 

@@ -49,7 +49,9 @@ ColliderShape CapsuleCollider::Shape(Vector3 lossyScale) const {
 
 void CapsuleCollider::Reflect(FieldReader& fields) {
   Collider::Reflect(fields);
-  fields("center", center_)("radius", radius_)("height", height_)("direction", direction_);
+  fields.Within("center", center_, -kMaxColliderExtent, kMaxColliderExtent)
+      .Within("radius", radius_, 0, kMaxColliderExtent)
+      .Within("height", height_, 0, kMaxColliderExtent)("direction", direction_);
   if (direction_ < 0 || direction_ > 2) {
     fields.Fail(fields.KeyPath("direction"), "0, 1 or 2 (X, Y or Z)");
     direction_ = 1;

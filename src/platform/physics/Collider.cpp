@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-void PhysicMaterial::Reflect(FieldReader& fields) { fields("friction", friction)("bounciness", bounciness); }
+void PhysicMaterial::Reflect(FieldReader& fields) { fields.Within("friction", friction, 0, 10).Within("bounciness", bounciness, 0, 1); }
 
 Collider::~Collider() {
   if (world_) world_->impl().RemoveCollider(*this);

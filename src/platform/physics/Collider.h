@@ -29,6 +29,9 @@ struct Entry;
 
 // Surface response. Two touching surfaces use the average of their values; a body with several
 // colliders uses the material of its first.
+// The largest size or offset a collider may be authored with, in its object's units.
+inline constexpr double kMaxColliderExtent = 1e4;
+
 struct PhysicMaterial {
   float friction = 0.6f;
   float bounciness = 0.0f;  // 0 = no bounce, 1 = keeps all its speed

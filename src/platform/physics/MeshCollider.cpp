@@ -37,7 +37,7 @@ ColliderShape MeshCollider::Shape(Vector3 lossyScale) const {
 
 void MeshCollider::Reflect(FieldReader& fields) {
   Collider::Reflect(fields);
-  fields("vertices", vertices_)("triangles", triangles_)("convex", convex_);
+  fields.Within("vertices", vertices_, -kMaxColliderExtent, kMaxColliderExtent)("triangles", triangles_)("convex", convex_);
   if (!HasValidMesh()) fields.Fail(fields.KeyPath("triangles"), "three vertex indices per triangle, each within \"vertices\"");
   ShapeChanged();
 }

@@ -34,6 +34,17 @@ std::vector<float> ScaledVertices(const ColliderShape& s) {
 
 }  // namespace
 
+bool IsWithinWorld(const ColliderShape& s, Vector3 position) {
+  constexpr float kReach = 1e7f;
+  auto within = [](Vector3 v) {
+    for (float x : {v.x, v.y, v.z})
+      if (!std::isfinite(x) || std::fabs(x) > kReach) return false;
+    return true;
+  };
+  return within(position) && within(s.center) && within(s.halfExtents) && within(s.scale) &&
+         within({s.radius, s.height, 0});
+}
+
 bool IsBuildable(const ColliderShape& shape) {
   switch (shape.kind) {
     case ColliderShape::Kind::Mesh: return ValidTriangleCount(shape) > 0;

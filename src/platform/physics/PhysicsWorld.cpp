@@ -380,6 +380,10 @@ void PhysicsWorld::Impl::Place(Collider& c) {
   c.builtScale_ = scale;
   c.syncedStamp_ = CleanStamp(c.transform());
   if (!PhysicsDetail::IsBuildable(shape)) return;  // registered, but nothing to collide with
+  if (!PhysicsDetail::IsWithinWorld(shape, ColliderPose(c, shape).position)) {
+    Log::Error("Physics: the collider of '" + c.name() + "' is too large or too far out for the world; it collides with nothing");
+    return;
+  }
   if (!owner) {
     MakeOwnEntry(c, EntryKind::Static, nullptr, shape);
   } else if (c.isTrigger() || shape.kind == ColliderShape::Kind::Mesh) {

@@ -116,6 +116,10 @@ std::uint64_t CleanStamp(const Transform& t);
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderShape& shape, Entry& storage);
 Primitive ToPrimitive(const ColliderShape& shape);  // the same sizes BuildShape gives Bullet
 bool IsBuildable(const ColliderShape& shape);
+// Whether a shape at `position` is finite and within the world's reach. Bullet's broadphase
+// corrupts its tree on bounds beyond that; authored sizes are bounded, but enough nested scales
+// can still multiply them out of range.
+bool IsWithinWorld(const ColliderShape& shape, Vector3 position);
 
 }  // namespace PhysicsDetail
 

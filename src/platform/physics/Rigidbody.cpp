@@ -188,8 +188,9 @@ void Rigidbody::Reflect(FieldReader& fields) {
   bool gravity = useGravity_, kinematic = isKinematic_, detect = detectCollisions_;
   float linearDrag = drag_, turnDrag = angularDrag_;
   RigidbodyConstraints c = constraints_;
-  fields("mass", m)("useGravity", gravity)("isKinematic", kinematic)("detectCollisions", detect)("drag", linearDrag)(
-      "angularDrag", turnDrag)("constraints", c);
+  fields.Within("mass", m, 1e-3, 1e5)("useGravity", gravity)("isKinematic", kinematic)("detectCollisions", detect)
+      .Within("drag", linearDrag, 0, 1e3)
+      .Within("angularDrag", turnDrag, 0, 1e3)("constraints", c);
   SetMass(m);
   SetUseGravity(gravity);
   SetIsKinematic(kinematic);

@@ -28,7 +28,7 @@ ColliderShape SphereCollider::Shape(Vector3 lossyScale) const {
 
 void SphereCollider::Reflect(FieldReader& fields) {
   Collider::Reflect(fields);
-  fields("center", center_)("radius", radius_);
+  fields.Within("center", center_, -kMaxColliderExtent, kMaxColliderExtent).Within("radius", radius_, 0, kMaxColliderExtent);
   ShapeChanged();
 }
 

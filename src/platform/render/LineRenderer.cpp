@@ -39,8 +39,9 @@ Bounds LineRenderer::bounds() const {
 
 void LineRenderer::Reflect(FieldReader& f) {
   Renderer::Reflect(f);
-  f("positions", positions_)("useWorldSpace", useWorldSpace_)("loop", loop_)("startWidth", startWidth_)(
-      "endWidth", endWidth_)("startColor", startColor_)("endColor", endColor_);
+  f.Within("positions", positions_, -100000, 100000)("useWorldSpace", useWorldSpace_)("loop", loop_)
+      .Within("startWidth", startWidth_, 0, 10000)
+      .Within("endWidth", endWidth_, 0, 10000)("startColor", startColor_)("endColor", endColor_);
 }
 
 Bounds PolylineBounds(const std::vector<Vector3>& worldPoints, float width, Vector3 fallback) {

@@ -40,7 +40,9 @@ Bounds Mesh::bounds() const {
   }
 }
 
-void Mesh::Reflect(FieldReader& f) { f("name", name)("kind", kind)("size", size)("blendShapes", blendShapes); }
+void Mesh::Reflect(FieldReader& f) {
+  f("name", name)("kind", kind).Within("size", size, 0, 10000)("blendShapes", blendShapes);
+}
 
 void MeshFilter::Reflect(FieldReader& f) { f("mesh", mesh_); }
 

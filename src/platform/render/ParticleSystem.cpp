@@ -133,13 +133,31 @@ void ParticleSystem::Simulate(float dt) {
   if (state_ == State::Playing && !emitting_ && particles_.empty()) state_ = State::Stopped;
 }
 
-void ParticleSystem::Burst::Reflect(FieldReader& f) { f("time", time)("count", count); }
+namespace {
+// What one effect may ask for: each frame walks every particle, and a looping cycle is walked
+// once per cycle that a frame spans.
+constexpr double kMaxParticles = 10000;
+constexpr double kMaxSeconds = 3600;
+constexpr double kMinCycle = 0.01;
+constexpr double kMaxReach = 10000;
+}  // namespace
+
+void ParticleSystem::Burst::Reflect(FieldReader& f) {
+  f.Within("time", time, 0, kMaxSeconds).Within("count", count, 0, kMaxParticles);
+}
 
 void ParticleSystem::Reflect(FieldReader& f) {
-  f("duration", duration_)("loop", loop_)("playOnAwake", playOnAwake_)("emissionRate", emissionRate_)("bursts", bursts_)(
-      "startLifetime", startLifetime_)("startSpeed", startSpeed_)("startSize", startSize_)("startColor", startColor_)(
-      "gravityModifier", gravityModifier_)("maxParticles", maxParticles_)("shapeAngle", shapeAngle_)(
-      "shapeRadius", shapeRadius_)("simulationSpace", space_)("randomSeed", randomSeed_);
+  f.Within("duration", duration_, 0, kMaxSeconds)("loop", loop_)("playOnAwake", playOnAwake_)
+      .Within("emissionRate", emissionRate_, 0, kMaxParticles)("bursts", bursts_)
+      .Within("startLifetime", startLifetime_, 0, kMaxSeconds)
+      .Within("startSpeed", startSpeed_, -kMaxReach, kMaxReach)
+      .Within("startSize", startSize_, 0, kMaxReach)("startColor", startColor_)(
+          "gravityModifier", gravityModifier_)
+      .Within("maxParticles", maxParticles_, 0, kMaxParticles)
+      .Within("shapeAngle", shapeAngle_, 0, 180)
+      .Within("shapeRadius", shapeRadius_, 0, kMaxReach)("simulationSpace", space_)("randomSeed", randomSeed_);
+  if (duration_ > 0 && duration_ < kMinCycle)
+    f.Fail(f.KeyPath("duration"), "0 (no cycle) or a cycle of at least 0.01 s");
 }
 
 void ParticleSystem::OnEnable() {

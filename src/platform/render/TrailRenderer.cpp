@@ -34,8 +34,10 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::Reflect(FieldReader& f) {
   Renderer::Reflect(f);
-  f("time", time_)("minVertexDistance", minVertexDistance_)("emitting", emitting_)("startWidth", startWidth_)(
-      "endWidth", endWidth_)("startColor", startColor_)("endColor", endColor_);
+  // A trail keeps a point per frame for `time` seconds.
+  f.Within("time", time_, 0, 60).Within("minVertexDistance", minVertexDistance_, 0, 10000)("emitting", emitting_)
+      .Within("startWidth", startWidth_, 0, 10000)
+      .Within("endWidth", endWidth_, 0, 10000)("startColor", startColor_)("endColor", endColor_);
 }
 
 }  // namespace Platform

@@ -464,8 +464,8 @@ void AdNetworkAdmob::FullScreenLoaded(FullScreenSlot& slot, long request, std::s
       }
     });
   };
-  ad->OnAdPaid = [this, main = MainThread(), &slot, held](const Platform::AdValue& value) {
-    main([this, &slot, held, value] {
+  ad->OnAdPaid = [main = MainThread(), &slot, held](const Platform::AdValue& value) {
+    main([&slot, held, value] {
       if (held == slot.ad.get()) ReportRevenue_Admob(value, slot.impression);
     });
   };
