@@ -90,6 +90,7 @@ void Run(AdsOptions options) {
     Platform::HttpClient::SetCurrent(nullptr);
   }
   Platform::PreferenceStore::SetCurrent(nullptr);
+  if (!store->writeFailure().empty()) Fail(store->writeFailure());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/Services.h"
 #include "sim/OfflineAds.h"
 #include "sim/OfflineAnalytics.h"
 #include "sim/OfflineWeb.h"
@@ -40,6 +41,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   session->folder_ = storePath.parent_path().empty() ? "." : storePath.parent_path();
   session->store_ = Platform::SqlitePreferenceStore::Open(storePath, error);
   if (!session->store_) return nullptr;
+  session->store_->SetWriteFailureListener([](std::string_view message) {
+    Platform::Services::Get<Platform::Toast>().Show("Your progress cannot be saved: " + std::string(message), true);
+  });
   Platform::PreferenceStore::SetCurrent(session->store_.get());
 
   session->experiments_ = options.experiments;

@@ -6,7 +6,8 @@
 // Loads the game scene on the store's progress (--level sets it first), plays one race through
 // the buttons a player presses, goes on through the panels to the reload of the next level,
 // and prints what happened. Exit code 0 for a run that went through, whatever the result; 1 for
-// bad arguments or content, or a flow that stopped (a panel that never let the player on).
+// bad arguments or content, a flow that stopped (a panel that never let the player on) or
+// progress that could not be saved.
 #include "app/RaceCommand.h"
 
 #include <CLI/CLI.hpp>

@@ -196,6 +196,7 @@ RaceResult RaceRunner::Race(PlayerPolicy& player, const RaceOptions& options) {
   if (options.throughToNextLevel && result.outcome != Outcome::TimedOut) AfterRace(options, result);
   result.coinsEarned = Prefs::UserCash() - cashBefore;
   result.eventsSent = EventsSent() - eventsBefore;
+  if (result.problem.empty() && !session_.saveFailure().empty()) result.problem = session_.saveFailure();
   return result;
 }
 

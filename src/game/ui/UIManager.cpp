@@ -30,6 +30,7 @@
 
 using AddOns::Extensions;
 using AddOns::Prefs;
+using AddOns::SaturatingAdd;
 using namespace KorvaneMonetization::EventsTracking;
 using KorvaneMonetization::AdsManagement::AdsManager;
 
@@ -165,7 +166,7 @@ void UIManager::SplashScreenEnded() {
 // --- texts --------------------------------------------------------------------------
 
 void UIManager::AddAndUpdateCash(int count) {
-  int balance = Prefs::UserCash() + count;
+  int balance = SaturatingAdd(Prefs::UserCash(), count);
   for (Platform::Text* t : {mainCash.Get(), shopCash.Get(), levelCompleteCash.Get()}) SetText(t, std::to_string(balance));
   Prefs::SetUserCash(balance);
 }
@@ -398,9 +399,12 @@ void UIManager::Replay() {
 }
 
 void UIManager::NextLevel() {
-  Prefs::SetPreviousLevelIndexCompleted(Prefs::CurrentLevelIndexPlaying());
-  Prefs::SetCurrentLevelIndexPlaying(Prefs::CurrentLevelIndexPlaying() + 1);
-  Prefs::SetUserLev(Prefs::UserLev() + 1);
+  {
+    Platform::PreferenceGroup skip;
+    Prefs::SetPreviousLevelIndexCompleted(Prefs::CurrentLevelIndexPlaying());
+    Prefs::SetCurrentLevelIndexPlaying(SaturatingAdd(Prefs::CurrentLevelIndexPlaying(), 1));
+    Prefs::SetUserLev(SaturatingAdd(Prefs::UserLev(), 1));
+  }
   LoadGameScene();
 }
 
@@ -418,7 +422,7 @@ void UIManager::Feedback() { Platform::Services::Get<Platform::MailLink>().Open(
 
 void UIManager::SwitchToArcadeIdle() { Platform::Engine::Current().LoadScene(1); }
 
-void UIManager::AddCash() { Prefs::SetUserCash(Prefs::UserCash() + kAddCashAmount); }
+void UIManager::AddCash() { Prefs::SetUserCash(SaturatingAdd(Prefs::UserCash(), kAddCashAmount)); }
 
 void UIManager::UpdateClickText() {
   ++clickCount;
