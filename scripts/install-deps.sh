@@ -20,6 +20,7 @@ packages=(
   zlib1g-dev libpng-dev                # screenshots as PNG (libpng reads them back in tests)
   fonts-wqy-microhei                   # UI font with the CJK captions
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
+  strace                               # the store kill test stops the game at each commit
 )
 
 missing=()

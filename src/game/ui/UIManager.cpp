@@ -94,13 +94,6 @@ void UIManager::Awake() {
   Instance = this;
   RegisterCall(std::string(kStopBlinkEffect), [this] { StopBlinkEffect(); });
   RegisterCall(std::string(kDelayWork), [this] { DelayWork(); });
-  // The first frame presses every switch once, which inverts them back and applies them. A
-  // scene without the switches leaves the stored values alone.
-  if (!toggleButtons.empty()) {
-    Prefs::SetSoundsToggle(!Prefs::SoundsToggle());
-    Prefs::SetMusicToggle(!Prefs::MusicToggle());
-    Prefs::SetHapticsToggle(!Prefs::HapticsToggle());
-  }
   AddAndUpdateCash(0);
   DisplayingSplashScreen = true;
   ShopHandler::SetUpSuperHeroesShopValues();
@@ -118,8 +111,17 @@ void UIManager::Start() {
   // Only a scene with a splash screen can end the splash state.
   DisplayingSplashScreen = Platform::Time::realtimeSinceStartup() < kSplashWindowSeconds && splashScreenManager;
   SetActive(mainPanel.Get(), true);
-  for (auto& button : toggleButtons)
-    if (button) button->onClick().Invoke();
+  // Every switch is inverted, then pressed once, which inverts it back and applies it. One
+  // commit: a game killed in between would otherwise keep the switches inverted for good. A
+  // scene without the switches leaves the stored values alone.
+  if (!toggleButtons.empty()) {
+    Platform::PreferenceGroup settings;
+    Prefs::SetSoundsToggle(!Prefs::SoundsToggle());
+    Prefs::SetMusicToggle(!Prefs::MusicToggle());
+    Prefs::SetHapticsToggle(!Prefs::HapticsToggle());
+    for (auto& button : toggleButtons)
+      if (button) button->onClick().Invoke();
+  }
   if (DisplayingSplashScreen) {
     SetActive(splashScreenManager.Get(), true);
     isSplashScreenPlaying = true;
