@@ -65,22 +65,44 @@ class BoyPolicy final : public PlayerPolicy {
   std::optional<int> Decide(const RaceView&) override { return std::nullopt; }
 };
 
-// Taps a random shown button every half second to three seconds.
+// Taps a random shown button every half second to three seconds, then keeps the form it took
+// it changed to until the racer has crossed the kind of segment that was ahead when it tapped: a
+// wall takes its climber the whole climb, and a player who changes form half-way up never gets
+// over it. A form that cannot cross is given up after kMaxHold seconds.
 class RandomPolicy final : public PlayerPolicy {
  public:
   explicit RandomPolicy(std::uint64_t seed) : random_(seed) {}
   std::optional<int> Decide(const RaceView& view) override {
+    if (Holding(view)) return std::nullopt;
     if (view.time < nextTap_ || view.buttons.empty()) return std::nullopt;
     nextTap_ = view.time + std::uniform_real_distribution<double>(0.5, 3.0)(random_);
     auto button = static_cast<std::size_t>(
         std::uniform_int_distribution<std::size_t>(0, view.buttons.size() - 1)(random_));
     if (!view.pressable[button]) return std::nullopt;
+    if (view.buttons[button] != view.form) {
+      heldFor_ = view.segmentAhead;
+      heldSince_ = view.time;
+      reached_ = false;
+    }
     return static_cast<int>(button);
   }
 
  private:
+  static constexpr double kMaxHold = 8;  // the longest crossing, a climb, takes 6 s
+
+  bool Holding(const RaceView& view) {
+    if (heldFor_ == PlatformType::None) return false;
+    bool on = view.segmentUnder == heldFor_;
+    reached_ = reached_ || on;
+    if ((reached_ && !on) || view.time - heldSince_ >= kMaxHold) heldFor_ = PlatformType::None;
+    return heldFor_ != PlatformType::None;
+  }
+
   std::mt19937_64 random_;
   double nextTap_ = 0.5;
+  PlatformType heldFor_ = PlatformType::None;  // the segment kind the form was taken for
+  double heldSince_ = 0;
+  bool reached_ = false;                       // the racer has been on that kind since
 };
 
 class TapsPolicy final : public PlayerPolicy {

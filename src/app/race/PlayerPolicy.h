@@ -23,6 +23,7 @@ struct RaceView {
   int handButton = -1;                    // the button the tutorial hand points at, or -1
   SuperHeroType form = SuperHeroType::Boy;
   PlatformType segmentAhead = PlatformType::None;  // the segment the racer meets next
+  PlatformType segmentUnder = PlatformType::None;  // the segment the racer is on
   // The form's speed on a kind, as the game's hero data has it for the player.
   std::function<float(SuperHeroType, PlatformType)> speedOf;
 };

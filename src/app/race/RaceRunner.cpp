@@ -135,6 +135,7 @@ void See(const SuperHeroController& player, double time, HudButtons& hud, RaceVi
   view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
+  view.segmentUnder = player.currentPlatform.platformType;
   view.pressable.clear();
   view.handButton = -1;
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
