@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/CommandOptions.h"
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "game/monetization/events/ExperimentPass.h"
@@ -18,7 +19,8 @@ void AddSessionOptions(CLI::App& command, SessionOptions& options) {
   auto* prefs = command.add_option("--prefs", options.prefs, "Preference store file; the services' records go beside it")
                     ->capture_default_str();
   command.add_flag("--fresh", options.fresh, "Play on a new temporary store, as a fresh install")->excludes(prefs);
-  command.add_option("--seed", options.seed, "Seed of the game's random generator (default: the clock)");
+  command.add_option("--seed", options.seed, "Seed of the game's random generator (default: the clock)")
+      ->check(Unsigned64());
   command.add_option("--experiment", options.experiments,
                      "PROPERTY=VALUE: fix an experiment's preference (e.g. ABTest_AI_Difficulty=true); repeatable");
   command.add_option("--remote-config", options.remoteConfig,

@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 
+#include "app/CommandOptions.h"
 #include "app/GameSession.h"
 #include "app/race/RaceReport.h"
 #include "app/race/RaceRunner.h"
@@ -70,6 +71,7 @@ void Run(RaceCommandOptions options) {
                              Race::ListInUse(), AddOns::Prefs::UserLev(), options.player, *options.session.seed);
   Race::RaceResult result = runner.Race(*policy, race);
   std::cout << Race::ResultBlock(result);
+  if (trace.is_open() && !trace.flush()) Fail("cannot write the trace file " + options.trace);
   if (!result.problem.empty()) Fail(result.problem);
 }
 
@@ -96,7 +98,7 @@ void AddRaceCommand(CLI::App& app) {
   race->add_option("--list", options->list, "Level list: main, short, faster1, faster2 or faster3 (default: the store's)");
   race->add_option("--player", options->player, "Who taps: hint, best, boy, random or taps:FILE")->capture_default_str();
   race->add_option("--reaction", options->reaction, "Seconds the hint player takes to follow the hand")
-      ->check(CLI::Range(0.0, 10.0))
+      ->check(FiniteRange(0.0, 10.0))
       ->capture_default_str();
   race->add_option("--trace", options->trace, "Write a JSON line per frame: every racer's position, speed, form, segment");
   race->add_flag("--quiet", options->quiet, "Print only the result");

@@ -1,6 +1,9 @@
 #include "app/race/PlayerPolicy.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -120,6 +123,25 @@ class TapsPolicy final : public PlayerPolicy {
   std::size_t next_ = 0;
 };
 
+// A line of a taps file as an error message may show it: bytes outside printable ASCII as
+// \xNN escapes, and at most 60 of them.
+std::string Shown(std::string_view line) {
+  constexpr std::size_t kMost = 60;
+  std::string out;
+  for (char c : line.substr(0, kMost)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    }
+  }
+  if (line.size() > kMost) out += "...";
+  return out;
+}
+
 }  // namespace
 
 bool ParseTaps(const std::string& text, std::vector<Tap>& taps, std::string& error) {
@@ -136,11 +158,12 @@ bool ParseTaps(const std::string& text, std::vector<Tap>& taps, std::string& err
       auto [end1, e1] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), tap.time);
       auto [end2, e2] = std::from_chars(button.data(), button.data() + button.size(), tap.button);
       ok = e1 == std::errc() && end1 == seconds.data() + seconds.size() && e2 == std::errc() &&
-           end2 == button.data() + button.size() && tap.time >= 0 && tap.button >= 0 && tap.button < 5 &&
+           end2 == button.data() + button.size() && std::isfinite(tap.time) && tap.time >= 0 && tap.button >= 0 &&
+           tap.button < 5 &&
            (taps.empty() || tap.time >= taps.back().time);
     }
     if (!ok) {
-      error = "line " + std::to_string(number) + " is not \"SECONDS BUTTON\" (button 0 to 4, times in order): " + line;
+      error = "line " + std::to_string(number) + " is not \"SECONDS BUTTON\" (button 0 to 4, times in order): " + Shown(line);
       return false;
     }
     taps.push_back(tap);
@@ -156,13 +179,18 @@ std::unique_ptr<PlayerPolicy> MakePolicy(const std::string& name, double reactio
   if (name == "random") return std::make_unique<RandomPolicy>(seed);
   if (name.rfind("taps:", 0) == 0) {
     std::string file = name.substr(5);
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, ec) || !in) {
       error = "cannot read the taps file " + file;
       return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+      error = "cannot read the taps file " + file;
+      return nullptr;
+    }
     std::vector<Tap> taps;
     if (!ParseTaps(text.str(), taps, error)) {
       error = file + ": " + error;
