@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "app/GameSession.h"
@@ -160,6 +161,32 @@ TEST(RaceRunner, TenLevelsInARowAdvanceTheLevelTheCashAndTheHeroLevels) {
     EXPECT_EQ(result.coinsEarned, result.claimedWithAd ? 800 : 200) << "the level's 200, four times with the ad";
     EXPECT_TRUE(result.errorLines.empty()) << result.errorLines.front();
   }
+}
+
+// Stored counts at the top of int: a win, its reward and the next level's start hold them at
+// INT_MAX instead of wrapping round (cash used to show -2147483000 and store 0).
+TEST(RaceRunner, CountsAtTheTopOfIntStayThere) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 3;
+  options.experiments = {"ABTest_Short_Levels=true"};
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  ASSERT_TRUE(session) << error;
+  constexpr int kTop = std::numeric_limits<int>::max();
+  Race::StoreProgress(1);
+  Prefs::SetUserCash(2147483000);
+  Prefs::SetUserLev(kTop);
+  Prefs::SetInterCallCount(kTop);
+  Race::RaceRunner runner(*session);
+  auto best = Race::MakePolicy("best", 0.35, 3, error);
+  Race::RaceResult result = runner.Race(*best);
+  ASSERT_EQ(result.problem, "");
+  ASSERT_EQ(result.outcome, Race::Outcome::Finished) << Race::OutcomeName(result.outcome);
+  EXPECT_EQ(Prefs::UserCash(), kTop);
+  EXPECT_EQ(result.coinsEarned, kTop - 2147483000);
+  EXPECT_EQ(Prefs::UserLev(), kTop);
+  EXPECT_EQ(Prefs::InterCallCount(), kTop);
 }
 
 class RaceCommandTest : public testing::Test {
