@@ -73,7 +73,13 @@ std::string OpenError(const std::filesystem::path& path, std::string_view reason
   return "cannot open preference store \"" + path.string() + "\": " + std::string(reason);
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+// Appended rather than concatenated, which keeps a false -Wrestrict of GCC 12 quiet.
+std::string Quoted(std::string_view key) {
+  std::string text = "\"";
+  text += key;
+  text += '"';
+  return text;
+}
 
 sqlite3* OpenConnection(const std::filesystem::path& file, std::string& error) {
   sqlite3* db = nullptr;
@@ -99,7 +105,8 @@ bool CheckFile(sqlite3* db, std::string& damage, std::string& error) {
       auto line = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
       std::string_view text = line ? line : "";
       if (text == "ok" || text.starts_with("*** ")) continue;
-      damage += (damage.empty() ? "" : "; ") + std::string(text);
+      if (!damage.empty()) damage += "; ";
+      damage += text;
     }
   }
   sqlite3_finalize(statement);
@@ -407,7 +414,8 @@ std::vector<std::pair<std::string, SqlitePreferenceStore::Value>> SqlitePreferen
       entries.emplace_back(std::get<std::string>(std::move(*key)), std::move(*value));
     } else {
       auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      unreadable += (unreadable.empty() ? "" : ", ") + Quoted(text ? text : "");
+      if (!unreadable.empty()) unreadable += ", ";
+      unreadable += Quoted(text ? text : "");
     }
   }
   if (!lastError_.empty()) return entries;  // the listing itself failed
