@@ -71,7 +71,8 @@ class BoyPolicy final : public PlayerPolicy {
 // Taps a random shown button every half second to three seconds, then keeps the form it took
 // it changed to until the racer has crossed the kind of segment that was ahead when it tapped: a
 // wall takes its climber the whole climb, and a player who changes form half-way up never gets
-// over it. A form that cannot cross is given up after kMaxHold seconds.
+// over it. A form that cannot cross is given up once the racer has stood still for a second
+// (stopped before the obstacle), and after kMaxHold seconds at most.
 class RandomPolicy final : public PlayerPolicy {
  public:
   explicit RandomPolicy(std::uint64_t seed) : random_(seed) {}
@@ -84,20 +85,28 @@ class RandomPolicy final : public PlayerPolicy {
     if (!view.pressable[button]) return std::nullopt;
     if (view.buttons[button] != view.form) {
       heldFor_ = view.segmentAhead;
-      heldSince_ = view.time;
+      heldSince_ = movedAt_ = view.time;
+      movedFrom_ = view.position;
       reached_ = false;
     }
     return static_cast<int>(button);
   }
 
  private:
-  static constexpr double kMaxHold = 8;  // the longest crossing, a climb, takes 6 s
+  static constexpr double kMaxHold = 8;    // the longest crossing, a climb, takes 6 s
+  static constexpr double kStillFor = 1;   // seconds without moving that end a hold
+  static constexpr float kMove = 0.25f;    // units that count as moving
 
   bool Holding(const RaceView& view) {
     if (heldFor_ == PlatformType::None) return false;
     bool on = view.segmentUnder == heldFor_;
     reached_ = reached_ || on;
-    if ((reached_ && !on) || view.time - heldSince_ >= kMaxHold) heldFor_ = PlatformType::None;
+    if (Platform::Vector3::Distance(view.position, movedFrom_) > kMove) {
+      movedFrom_ = view.position;
+      movedAt_ = view.time;
+    }
+    if ((reached_ && !on) || view.time - movedAt_ >= kStillFor || view.time - heldSince_ >= kMaxHold)
+      heldFor_ = PlatformType::None;
     return heldFor_ != PlatformType::None;
   }
 
@@ -106,6 +115,8 @@ class RandomPolicy final : public PlayerPolicy {
   PlatformType heldFor_ = PlatformType::None;  // the segment kind the form was taken for
   double heldSince_ = 0;
   bool reached_ = false;                       // the racer has been on that kind since
+  Platform::Vector3 movedFrom_;                // where the racer last moved from, and when
+  double movedAt_ = 0;
 };
 
 class TapsPolicy final : public PlayerPolicy {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/Enums.h"
+#include "platform/core/Math.h"
 
 namespace Race {
 
@@ -24,6 +25,7 @@ struct RaceView {
   SuperHeroType form = SuperHeroType::Boy;
   PlatformType segmentAhead = PlatformType::None;  // the segment the racer meets next
   PlatformType segmentUnder = PlatformType::None;  // the segment the racer is on
+  Platform::Vector3 position;                      // the racer's
   // The form's speed on a kind, as the game's hero data has it for the player.
   std::function<float(SuperHeroType, PlatformType)> speedOf;
 };

@@ -136,6 +136,7 @@ void See(const SuperHeroController& player, double time, HudButtons& hud, RaceVi
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
   view.segmentUnder = player.currentPlatform.platformType;
+  view.position = player.transform().position();
   view.pressable.clear();
   view.handButton = -1;
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
