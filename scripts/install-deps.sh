@@ -21,6 +21,7 @@ packages=(
   fonts-wqy-microhei                   # UI font with the CJK captions
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
   strace                               # the store kill test stops the game at each commit
+  xdotool libx11-dev                   # window tests through real X input
 )
 
 missing=()

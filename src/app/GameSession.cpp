@@ -7,10 +7,12 @@
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "game/monetization/events/ExperimentPass.h"
+#include "game/ui/GameUiBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/Services.h"
+#include "sim/AdOverlay.h"
 #include "sim/OfflineAds.h"
 #include "sim/OfflineAnalytics.h"
 #include "sim/OfflineWeb.h"
@@ -71,6 +73,10 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
       std::make_unique<Sim::OfflineAds>(session->folder_, Sim::OfflineAdsSettings{}, &session->analytics_->clock()));
   session->web_ = std::make_unique<Sim::OfflineWeb>(session->folder_, session->analytics_->clock(), options.country);
   Platform::HttpClient::SetCurrent(session->web_.get());
+  // The ads on screen are part of the UI in every run, so what they cover cannot be pressed.
+  std::vector<Platform::ContentError> layoutErrors;
+  session->uiReference_ = UiLayout::Load(session->content_, layoutErrors).referenceResolution;
+  session->engine_->AddSystem(std::make_unique<Sim::AdOverlay>(*session->ads_, session->uiReference_));
   RegisterGameScene(*session->engine_, session->content_);
   return session;
 }

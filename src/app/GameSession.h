@@ -51,6 +51,8 @@ class GameSession {
   Sim::OfflineAds& ads() { return *ads_; }
   Sim::OfflineAnalytics& analytics() { return *analytics_; }
   const Platform::ContentLibrary& content() const { return content_; }
+  // The size the screens are laid out for (a phone's portrait screen).
+  Platform::Vector2 uiReference() const { return uiReference_; }
   // Where the store and the services' records are.
   const std::filesystem::path& folder() const { return folder_; }
   // Why the player's progress is not being saved (the first write the store lost); empty
@@ -75,5 +77,6 @@ class GameSession {
   std::unique_ptr<Platform::Engine> engine_;
   Sim::OfflineAnalytics* analytics_ = nullptr;
   Sim::OfflineAds* ads_ = nullptr;
+  Platform::Vector2 uiReference_;
   std::unique_ptr<Sim::OfflineWeb> web_;
 };

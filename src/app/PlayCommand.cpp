@@ -1,12 +1,14 @@
 // `capeline play [--width W --height H] [--fullscreen] [--prefs PATH | --fresh] [--seed S]
 //                [--experiment P=V ...] [--remote-config FILE]
-//                [--screenshot FILE --frames N [--press PATH@SECONDS ...] [--key KEY@SECONDS ...]]`
+//                [--screenshot FILE --frames N [--press PATH@SECONDS ...] [--key KEY@SECONDS ...]]
+//                [--trace FILE] [--controls-file FILE]`
 //
 // Opens the window on the game scene of one game session and plays it in real time until the
-// window closes. With --screenshot it runs N frames of 1/60 s instead, pressing the buttons at
-// the given UI paths and the given keys (as the keyboard does) at the given times, saves the
-// last frame as a PNG and exits. Exit code 1 when there is no display, the session does not
-// open, the PNG cannot be written, a press finds no button or a key presses none, or the
+// window closes or the game quits. With --screenshot it runs N frames of 1/60 s instead,
+// pressing the buttons at the given UI paths and the given keys (as the keyboard does) at the
+// given times, through the same hit test as a click, saves the last frame as a PNG and exits.
+// Exit code 1 when there is no display, the session does not open, the PNG cannot be written,
+// a press finds no button or is refused (something covers it), a key presses none, or the
 // player's progress could not be saved (shown in the window as a toast when it happens).
 #include "app/PlayCommand.h"
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/play/PlayRecorder.h"
 #include "game/ui/GameUiBuilder.h"
 #include "sim/AdOverlay.h"
 #include "sim/OfflineAds.h"
@@ -37,6 +40,8 @@ struct PlayOptions {
   int frames = 60;
   std::vector<std::string> presses;
   std::vector<std::string> keys;
+  std::string trace;
+  std::string controlsFile;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -45,20 +50,50 @@ struct PlayOptions {
 }
 
 #ifdef CAPELINE_FRONTEND
-// 1 to 5 the hero buttons, S the Superman button, Esc the settings, Enter the main button of
-// what is in front (an ad's close first), N the panel's "no thanks".
-void BindKeys(Frontend::Player& player) {
-  for (int i = 0; i < 5; ++i) {
-    std::string index = "[" + std::to_string(i) + "]";
-    player.BindKey(std::to_string(i + 1), {"ui/testingGameplayPanel/button" + index, "ui/gameplayPanel/button" + index});
-  }
-  player.BindKey("S", {"ui/supermanButton/button"});
-  player.BindKey("Escape", {"ui/settingsPanel/frame/closeButton", "ui/mainPanel/settingsButton"});
-  player.BindKey("Return", {Sim::AdOverlay::kCloseButtonPath, "ui/settingsPanel/frame/closeButton", "ui/progressionPanel/frame/okButton",
-                            "ui/progressionPanel/frame/unlockButton", "ui/progressionPanel/frame/noThanksButton",
-                            "ui/levelCompletePanel/frame/claimButton", "ui/levelFailPanel/frame/retryButton",
-                            "ui/mainPanel/playButton"});
-  player.BindKey("N", {"ui/progressionPanel/frame/noThanksButton", "ui/levelCompletePanel/frame/noThanksButton"});
+using Frontend::Command;
+using Frontend::Control;
+
+std::string HeroButton(const char* hud, int i) { return std::string("ui/") + hud + "/button[" + std::to_string(i) + "]"; }
+
+// Every key and gamepad button of the window, in the order the help lists them.
+const std::vector<Control>& PlayControls() {
+  static const std::vector<Control> kControls = [] {
+    const std::vector<std::string> mainButton = {
+        Sim::AdOverlay::kCloseButtonPath,         "ui/settingsPanel/frame/closeButton",
+        "ui/progressionPanel/frame/okButton",     "ui/progressionPanel/frame/unlockButton",
+        "ui/progressionPanel/frame/noThanksButton", "ui/levelCompletePanel/frame/claimButton",
+        "ui/levelFailPanel/frame/retryButton",    "ui/shopPanel/closeButton",
+        "ui/mainPanel/playButton"};
+    const std::vector<std::string> noThanks = {
+        Sim::AdOverlay::kCloseButtonPath, "ui/progressionPanel/frame/noThanksButton",
+        "ui/levelCompletePanel/frame/noThanksButton", "ui/settingsPanel/frame/closeButton", "ui/shopPanel/closeButton"};
+    const char* pads[] = {"a", "b", "x", "y", "rightshoulder"};
+    std::vector<Control> controls;
+    for (int i = 0; i < 5; ++i) {
+      Control hero{"hero button " + std::to_string(i + 1), {std::to_string(i + 1)}, {pads[i]}, Command::Press,
+                   {HeroButton("testingGameplayPanel", i), HeroButton("gameplayPanel", i)}, true};
+      // A and B lead on through the screens between races too.
+      if (i == 0) hero.paths.insert(hero.paths.end(), mainButton.begin(), mainButton.end());
+      if (i == 1) hero.paths.insert(hero.paths.end(), noThanks.begin(), noThanks.end());
+      controls.push_back(std::move(hero));
+    }
+    controls.push_back({"Superman", {"S"}, {"leftshoulder"}, Command::Press, {"ui/supermanButton/button"}, true});
+    controls.push_back({"the main button of what is in front (an ad's close, claim, OK, retry, play), or the focused button",
+                        {"Return"}, {}, Command::Activate, mainButton});
+    controls.push_back({"\"no thanks\", or close", {"N"}, {}, Command::Press, noThanks});
+    controls.push_back({"settings (and close them)", {"Escape"}, {"back"}, Command::Press,
+                        {"ui/settingsPanel/frame/closeButton", "ui/mainPanel/settingsButton"}});
+    controls.push_back({"focus frame up", {"Up"}, {"dpup"}, Command::FocusUp, {}});
+    controls.push_back({"focus frame down", {"Down"}, {"dpdown"}, Command::FocusDown, {}});
+    controls.push_back({"focus frame left", {"Left"}, {"dpleft"}, Command::FocusLeft, {}});
+    controls.push_back({"focus frame right", {"Right"}, {"dpright"}, Command::FocusRight, {}});
+    controls.push_back({"pause and resume", {"P"}, {"start"}, Command::Pause, {}});
+    controls.push_back({"fullscreen", {"F11", "Alt+Return"}, {}, Command::Fullscreen, {}});
+    controls.push_back({"this help", {"F1"}, {"guide"}, Command::Help, {}});
+    controls.push_back({"quit (as closing the window)", {"Ctrl+Q"}, {}, Command::Quit, {}});
+    return controls;
+  }();
+  return kControls;
 }
 
 void Play(const PlayOptions& options) {
@@ -85,14 +120,16 @@ void Play(const PlayOptions& options) {
   window.vsync = options.screenshot.empty();
   auto player = Frontend::Player::Open(session->engine(), window, error);
   if (!player) Fail(error);
-  std::vector<Platform::ContentError> layoutErrors;
-  Platform::Vector2 screen = UiLayout::Load(session->content(), layoutErrors).referenceResolution;
-  player->FitUi(screen);
-  session->engine().AddSystem(std::make_unique<Sim::AdOverlay>(session->ads(), screen));
+  player->FitUi(session->uiReference());
   // A player closes full-screen ads by hand; a screenshot run lets them close themselves, as
   // headless runs do, so that it plays the same on every run.
   session->ads().SetClosedByPlayer(options.screenshot.empty());
-  BindKeys(*player);
+  player->SetControls(PlayControls());
+  if (!options.trace.empty() || !options.controlsFile.empty()) {
+    auto recorder = std::make_unique<PlayRecorder>();
+    if (!recorder->Open(options.trace, options.controlsFile, error)) Fail(error);
+    session->engine().AddSystem(std::move(recorder));
+  }
   session->LoadGameScene();
   for (auto& p : presses) player->SchedulePress(p);
 
@@ -124,7 +161,15 @@ void AddPlayCommand(CLI::App& app) {
       ->needs(shot);
   play->add_option("--press", options->presses, "PATH@SECONDS: press the button at this UI path at that time")
       ->needs(shot);
-  play->add_option("--key", options->keys, "KEY@SECONDS: press this key (1-5, S, Escape, Return, N) at that time")
+  play->add_option("--key", options->keys, "KEY@SECONDS: press this key (a key of the controls below, e.g. 1, S, Return) at that time")
       ->needs(shot);
+#ifdef CAPELINE_FRONTEND
+  std::string help = "\nIn the window (F1 shows this too):\n  mouse: click a button\n";
+  for (const Control& c : PlayControls()) help += "  " + Frontend::Describe(c) + ": " + c.what + "\n";
+  play->footer(help);
+#endif
+  play->add_option("--trace", options->trace, "Write the race trace (as capeline race --trace) to this file");
+  play->add_option("--controls-file", options->controlsFile,
+                   "Write the buttons a click can reach, with their rectangles in window pixels, to this file");
   play->callback([options] { Play(*options); });
 }

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
-#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "frontend/PngWriter.h"
@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiQuery.h"
 
@@ -29,6 +30,40 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 double WallSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// "Ctrl+Q", "Alt+Return", or the key's own name.
+std::string KeyChord(const SDL_Keysym& key) {
+  std::string name = SDL_GetKeyName(key.sym);
+  if (key.mod & KMOD_CTRL) return "Ctrl+" + name;
+  if (key.mod & KMOD_ALT) return "Alt+" + name;
+  return name;
+}
+
+// The last character of UTF-8 text, removed.
+void EraseLastCharacter(std::string& text) {
+  if (text.empty()) return;
+  std::size_t at = text.size() - 1;
+  while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  text.erase(at);
+}
+
+// The buttons and fields a tap could reach now, each once, in drawing order.
+std::vector<Selectable*> ReachableControls(const std::vector<UiElement>& elements) {
+  std::vector<Selectable*> out;
+  for (const UiElement& e : elements) {
+    if (!e.graphic) continue;
+    auto* control = e.graphic->GetComponentInParent<Selectable>();
+    if (!control || !control->IsInteractable() || std::find(out.begin(), out.end(), control) != out.end()) continue;
+    if (UiHitTest::Reaches(elements, *control)) out.push_back(control);
+  }
+  return out;
+}
+
+std::optional<Vector2> CentreOf(const Selectable& control) {
+  auto* rect = control.GetComponent<RectTransform>();
+  std::optional<ScreenQuad> quad = rect ? UiHitTest::QuadOf(*rect) : std::nullopt;
+  return quad ? std::optional<Vector2>(UiHitTest::Centre(*quad)) : std::nullopt;
 }
 
 }  // namespace
@@ -60,53 +95,302 @@ Player::Player(Engine& engine, std::unique_ptr<Window> window) : engine_(engine)
   ui_ = std::make_unique<UiRenderer>(FindUiFont());
   audio_ = std::make_unique<AudioOutput>();
   feedback_ = std::make_unique<DeviceFeedback>();
+  // Gamepads plugged in before the start arrive as device-added events too.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Warning(std::string("Frontend: no gamepad support: ") + SDL_GetError());
 }
 
 Player::~Player() {
+  for (void* pad : gamepads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   // GL objects go while the context still exists.
   scene_.reset();
   audio_.reset();
 }
 
-void Player::Press(const std::string& path, const char* why) {
+bool Player::PressPath(const std::string& path) {
   auto* button = UiQuery::Find<Button>(path);
-  if (!button) {
-    Log::Warning("Frontend: " + std::string(why) + ": no button at \"" + path + "\"");
-    missedPresses_.push_back("no button at \"" + path + "\"");
-    return;
-  }
-  button->Press();
+  if (!button || !button->IsInteractable() || !UiHitTest::Reaches(engine_, *button)) return false;
+  return button->Press();
+}
+
+bool Player::PressFirstReachable(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (PressPath(path)) return true;
+  return false;
 }
 
 void Player::RunDuePresses(double now) {
   // In the order given, each once.
   for (auto it = presses_.begin(); it != presses_.end();) {
-    if (it->seconds <= now + 1e-9) {
-      if (!it->key) {
-        Press(it->path, "--press");
-      } else if (!PressKey(it->path)) {
-        Log::Warning("Frontend: --key: \"" + it->path + "\" pressed no button");
-        missedPresses_.push_back("key \"" + it->path + "\" pressed no button");
-      }
-      it = presses_.erase(it);
-    } else {
+    if (it->seconds > now + 1e-9) {
       ++it;
+      continue;
     }
+    std::string missed;
+    if (!it->key) {
+      if (!UiQuery::Find<Button>(it->path)) missed = "no button at \"" + it->path + "\"";
+      else if (!PressPath(it->path)) missed = "the button at \"" + it->path + "\" could not be pressed (covered, hidden or locked)";
+    } else if (const Control* control = ControlForKey(it->path); !control || !Run(*control)) {
+      missed = "key \"" + it->path + "\" pressed no button";
+    }
+    if (!missed.empty()) {
+      Log::Warning("Frontend: " + missed);
+      missedPresses_.push_back(missed);
+    }
+    it = presses_.erase(it);
   }
 }
 
-bool Player::PressKey(const std::string& keyName) {
-  auto it = keys_.find(keyName);
-  if (it == keys_.end()) return false;
-  for (const std::string& path : it->second) {
-    auto* button = UiQuery::Find<Button>(path);
-    if (!button || !button->IsInteractable()) continue;
-    Vector3 scale = button->transform().lossyScale();
-    if (scale.x * scale.y == 0) continue;  // a panel closed to scale 0
-    button->Press();
-    return true;
+const Control* Player::ControlForKey(const std::string& name) const {
+  for (const Control& c : controls_)
+    if (std::find(c.keys.begin(), c.keys.end(), name) != c.keys.end()) return &c;
+  return nullptr;
+}
+
+const Control* Player::ControlForPad(const std::string& name) const {
+  for (const Control& c : controls_)
+    if (std::find(c.pads.begin(), c.pads.end(), name) != c.pads.end()) return &c;
+  return nullptr;
+}
+
+bool Player::Run(const Control& control) {
+  // While paused or reading the help only the window's own commands work.
+  bool windowCommand = control.command != Command::Press && control.command != Command::Activate &&
+                       control.command < Command::FocusUp;
+  if ((paused_ || helpShown_) && !windowCommand) return false;
+  switch (control.command) {
+    case Command::Press:
+      return PressFirstReachable(control.paths);
+    case Command::Activate:
+      if (Selectable* focused = focus_.Get(); focused && focused->IsInteractable() && UiHitTest::Reaches(engine_, *focused)) {
+        Click(*focused);
+        return true;
+      }
+      return PressFirstReachable(control.paths);
+    case Command::Pause:
+      if (helpShown_) helpShown_ = false;
+      else SetPaused(!paused_);
+      return true;
+    case Command::Fullscreen:
+      window_->ToggleFullscreen();
+      return true;
+    case Command::Help:
+      helpShown_ = !helpShown_;
+      return true;
+    case Command::Quit:
+      quit_ = true;
+      return true;
+    case Command::FocusUp: MoveFocus({0, -1}); return true;
+    case Command::FocusDown: MoveFocus({0, 1}); return true;
+    case Command::FocusLeft: MoveFocus({-1, 0}); return true;
+    case Command::FocusRight: MoveFocus({1, 0}); return true;
   }
   return false;
+}
+
+void Player::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    timeScaleBeforePause_ = Time::timeScale();
+    Time::SetTimeScale(0);
+  } else if (Time::timeScale() == 0) {
+    Time::SetTimeScale(timeScaleBeforePause_);  // unless the game changed it meanwhile
+  }
+  audio_->Hold(paused_ || frozen());
+}
+
+void Player::MoveFocus(Vector2 direction) {
+  std::vector<Selectable*> candidates = ReachableControls(CollectUi(engine_));
+  if (candidates.empty()) {
+    focus_ = nullptr;
+    return;
+  }
+  std::optional<Vector2> from = focus_ ? CentreOf(*focus_) : std::nullopt;
+  bool focusShown = from && std::find(candidates.begin(), candidates.end(), focus_.Get()) != candidates.end();
+  if (!focusShown) {
+    // Nothing focused yet: start from the control nearest the middle of the window.
+    Vector2 middle{static_cast<float>(window_->width()) / 2, static_cast<float>(window_->height()) / 2};
+    Selectable* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Selectable* c : candidates)
+      if (std::optional<Vector2> at = CentreOf(*c); at && (*at - middle).Magnitude() < bestDistance) {
+        bestDistance = (*at - middle).Magnitude();
+        best = c;
+      }
+    focus_ = best;
+    return;
+  }
+  // The nearest control that way, side offsets counting double.
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Selectable* c : candidates) {
+    std::optional<Vector2> at = CentreOf(*c);
+    if (c == focus_.Get() || !at) continue;
+    Vector2 d = *at - *from;
+    float along = d.x * direction.x + d.y * direction.y;
+    if (along <= 1) continue;
+    float aside = std::fabs(d.x * direction.y - d.y * direction.x);
+    float score = along + 2 * aside;
+    if (score < bestScore) {
+      bestScore = score;
+      best = c;
+    }
+  }
+  if (best) focus_ = best;
+}
+
+void Player::Click(Selectable& control) {
+  if (auto* field = dynamic_cast<InputField*>(&control)) {
+    BeginEditing(*field);
+  } else if (auto* button = dynamic_cast<Button*>(&control)) {
+    button->Press();
+  }
+}
+
+void Player::BeginEditing(InputField& field) {
+  if (editing_.Get() == &field || !field.IsInteractable()) return;
+  EndEditing();
+  editing_ = &field;
+  if (std::optional<Vector2> at = CentreOf(field)) {
+    SDL_Rect near{static_cast<int>(at->x), static_cast<int>(at->y), 1, 1};
+    SDL_SetTextInputRect(&near);  // where an input method shows its candidates
+  }
+  SDL_StartTextInput();
+}
+
+void Player::EndEditing() {
+  InputField* field = editing_.Get();
+  editing_ = nullptr;
+  SDL_StopTextInput();
+  if (field) field->EndEdit();
+}
+
+Vector2 Player::WindowToPixels(int x, int y) const {
+  // Window coordinates to drawable pixels (they differ on high-density screens).
+  int ww = 1, wh = 1;
+  window_->Size(ww, wh);
+  return {static_cast<float>(x) * static_cast<float>(window_->width()) / static_cast<float>(std::max(ww, 1)),
+          static_cast<float>(y) * static_cast<float>(window_->height()) / static_cast<float>(std::max(wh, 1))};
+}
+
+void Player::OnMouseButton(const SDL_Event& e) {
+  pointer_ = WindowToPixels(e.button.x, e.button.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    pointerDown_ = true;
+    if (helpShown_) {
+      helpShown_ = false;  // a click puts the help away
+      pointerDownOn_ = nullptr;
+      return;
+    }
+    pointerDownOn_ = paused_ ? nullptr : UiHitTest::ControlAt(CollectUi(engine_), pointer_);
+    if (editing_ && pointerDownOn_.Get() != editing_.Get()) EndEditing();  // a click elsewhere ends typing
+    return;
+  }
+  pointerDown_ = false;
+  Selectable* down = pointerDownOn_.Get();
+  pointerDownOn_ = nullptr;
+  if (!down || paused_) return;
+  // A click is a press and a release on the same control.
+  if (UiHitTest::ControlAt(CollectUi(engine_), pointer_) == down) Click(*down);
+}
+
+void Player::OnKey(const SDL_Event& e) {
+  if (e.key.repeat && !editing_) return;
+  if (InputField* field = editing_.Get()) {
+    SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_BACKSPACE) {
+      std::string text = field->text();
+      EraseLastCharacter(text);
+      field->SetTextFromUser(text);
+      return;
+    }
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) {
+      EndEditing();
+      return;
+    }
+    // Other keys type text (SDL_TEXTINPUT) rather than pressing buttons; chords still work.
+    if (!(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) && key != SDLK_F1 && key != SDLK_F11) return;
+  }
+  if (e.key.repeat) return;
+  if (const Control* control = ControlForKey(KeyChord(e.key.keysym))) Run(*control);
+}
+
+void Player::OnWindowEvent(const SDL_Event& e) {
+  // Only a real-time run pauses: a screenshot run is frames of fixed length.
+  if (!realtime_ || e.window.windowID != window_->id()) return;  // not a window closed earlier
+  bool wasFrozen = frozen();
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (!minimised_) {
+        minimised_ = true;
+        engine_.SetApplicationPaused(true);  // the application went to the background
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (minimised_) {
+        minimised_ = false;
+        engine_.SetApplicationPaused(false);
+      }
+      break;
+    default:
+      return;
+  }
+  if (frozen() != wasFrozen) audio_->Hold(paused_ || frozen());
+}
+
+bool Player::HandleEvents() {
+  SDL_Event e;
+  while (window_->Poll(e)) {
+    switch (e.type) {
+      case SDL_QUIT:  // the window's close button, and SIGINT and SIGTERM
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(e);
+        break;
+      case SDL_MOUSEMOTION:
+        if (!realtime_) break;  // a screenshot shows no pointer where the mouse happens to be
+        pointer_ = WindowToPixels(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (realtime_ && e.button.button == SDL_BUTTON_LEFT) OnMouseButton(e);
+        break;
+      case SDL_KEYDOWN:
+        OnKey(e);
+        break;
+      case SDL_TEXTINPUT:
+        if (InputField* field = editing_.Get()) field->SetTextFromUser(field->text() + e.text.text);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.push_back(pad);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = gamepads_.begin(); it != gamepads_.end(); ++it) {
+          auto* pad = static_cast<SDL_GameController*>(*it);
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+            SDL_GameControllerClose(pad);
+            gamepads_.erase(it);
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+          if (const Control* control = ControlForPad(name)) Run(*control);
+        break;
+      default:
+        break;
+    }
+  }
+  return !quit_ && !engine_.quitRequested();
 }
 
 void Player::FitCanvases() {
@@ -118,61 +402,6 @@ void Player::FitCanvases() {
       canvas->SetScaleFactor(scale);
 }
 
-bool Player::HandleEvents() {
-  SDL_Event e;
-  while (window_->Poll(e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        quit_ = true;
-        break;
-      case SDL_WINDOWEVENT:
-        // Only a real-time run pauses: a screenshot run is frames of fixed length.
-        if (!realtime_) break;
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
-          paused_ = true;
-          audio_->Hold(true);
-          engine_.SetApplicationPaused(true);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
-          paused_ = false;
-          audio_->Hold(false);
-          engine_.SetApplicationPaused(false);
-        }
-        break;
-      case SDL_MOUSEMOTION:
-        if (!realtime_) break;  // a screenshot shows no pointer where the mouse happens to be
-        pointer_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (!realtime_ || e.button.button != SDL_BUTTON_LEFT) break;
-        // Window coordinates to drawable pixels (they differ on high-density screens).
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(SDL_GetWindowFromID(e.button.windowID), &ww, &wh);
-        pointer_ = {static_cast<float>(e.button.x) * static_cast<float>(window_->width()) / static_cast<float>(ww),
-                    static_cast<float>(e.button.y) * static_cast<float>(window_->height()) / static_cast<float>(wh)};
-        Button* hit = ButtonAt(CollectUi(engine_, window_->height()), pointer_);
-        if (e.type == SDL_MOUSEBUTTONDOWN) {
-          pointerDown_ = true;
-          pointerDownOn_ = hit;
-        } else {
-          // A click is a press and a release on the same button.
-          if (hit && pointerDownOn_.Get() == hit) hit->Press();
-          pointerDown_ = false;
-          pointerDownOn_ = nullptr;
-        }
-        break;
-      }
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        PressKey(SDL_GetKeyName(e.key.keysym.sym));
-        break;
-      default:
-        break;
-    }
-  }
-  return !quit_ && !engine_.quitRequested();
-}
-
 void Player::StepEngine(double seconds) {
   Screen::SetSize(window_->width(), window_->height());
   FitCanvases();
@@ -182,12 +411,30 @@ void Player::StepEngine(double seconds) {
 
 void Player::Draw(bool finish) {
   FitCanvases();  // objects made during the frame
-  std::vector<UiElement> elements = CollectUi(engine_, window_->height());
+  std::vector<UiElement> elements = CollectUi(engine_);
+  UiState state;
+  state.pointer = pointer_;
+  state.pointerDown = pointerDown_;
+  state.pressed = pointerDownOn_.Get();
+  state.editing = editing_.Get();
+  state.caretOn = std::fmod(WallSeconds(), 1.0) < 0.6;
+  if (Selectable* focused = focus_.Get(); focused && UiHitTest::Reaches(elements, *focused)) state.focused = focused;
+  for (const Control& c : controls_) {
+    if (!c.markKey || c.keys.empty()) continue;
+    for (const std::string& path : c.paths)
+      if (auto* button = UiQuery::Find<Button>(path); button && UiHitTest::Reaches(elements, *button)) {
+        state.keyMarks.emplace_back(button, c.keys.front());
+        break;
+      }
+  }
   ui_->PrepareGlyphs(elements);
   window_->BeginFrame();
+  float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
   scene_->Draw(engine_, window_->width(), window_->height());
-  ui_->Draw(elements, pointer_, pointerDown_, pointerDownOn_.Get());
-  feedback_->Draw(static_cast<float>(window_->width()), static_cast<float>(window_->height()));
+  ui_->Draw(elements, state);
+  feedback_->Draw(w, h);
+  if (paused_) ui_->DrawPaused(w, h);
+  if (helpShown_) ui_->DrawHelp(controls_, w, h);
   window_->EndFrame();
   if (finish) glFinish();
 }
@@ -197,7 +444,7 @@ bool Player::RunInteractive() {
   std::optional<RealtimeDriver> driver;
   double playTime = 0;
   while (HandleEvents()) {
-    if (paused_) {
+    if (frozen()) {
       // Nothing runs while the window is in the background; time does not pile up.
       driver.reset();
       SDL_WaitEventTimeout(nullptr, 100);
@@ -218,6 +465,9 @@ bool Player::RunInteractive() {
     }
     playTime += WallSeconds() - frameStart;
   }
+  EndEditing();
+  SetPaused(false);
+  engine_.Quit();  // the game's own on-quit rules, before the session closes the store
   return missedPresses_.empty();
 }
 

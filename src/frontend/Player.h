@@ -1,11 +1,19 @@
-// A scene played in the window. Each frame: window events (clicks and keys press buttons
-// through Button::Press, the same entry point tests use), one engine frame (its fixed physics
+// A scene played in the window. Each frame: window events, one engine frame (its fixed physics
 // steps inside), sound, then the 3D picture and the UI on top.
+//
+// Input: a left click (press and release on the same control), a key or a gamepad button
+// (Controls.h) and a scripted press all go through the one hit test of platform/ui/UiHitTest.h:
+// what something covers cannot be pressed. A click on a text field starts typing into it (SDL
+// text input, so an input method works too); Enter, Esc or a click elsewhere ends it.
+//
+// Pauses: the application pauses (Engine::SetApplicationPaused, what ads react to) while the
+// window is minimised or hidden; losing the focus only stops frames and sound until it comes
+// back; the Pause command sets the game's time scale to 0 under a paused overlay. Closing the
+// window, the Quit command, SIGINT and SIGTERM end the game through Engine::Quit.
 //
 // Two ways to run:
 //   - in real time (RunInteractive): frames from the wall clock, 60 a second (vsync, or a
-//     sleep when the display gives none); losing the window's focus pauses the application
-//     (Engine::SetApplicationPaused) and stops frames and sound until focus returns;
+//     sleep when the display gives none);
 //   - for a screenshot (RunScreenshot): N frames of exactly 1/60 s as the headless driver
 //     runs them, so the picture is the same on every run; then a PNG, and done.
 // Presses given as "UI path @ seconds" (or a key's name and a time) happen at the first frame
@@ -13,19 +21,20 @@
 #pragma once
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/AudioOutput.h"
+#include "frontend/Controls.h"
 #include "frontend/DeviceFeedback.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
 
 namespace Frontend {
 
@@ -43,24 +52,21 @@ class Player {
   static std::unique_ptr<Player> Open(Platform::Engine& engine, const WindowOptions& options, std::string& error);
   ~Player();
 
-  // A key (an SDL key name such as "1", "S", "Escape", "Return") presses the first button of
-  // `buttonPaths` that shows on screen and takes input; nothing when none does.
-  void BindKey(std::string keyName, std::vector<std::string> buttonPaths) {
-    keys_[std::move(keyName)] = std::move(buttonPaths);
-  }
+  void SetControls(std::vector<Control> controls) { controls_ = std::move(controls); }
   // Root screen-space canvases are scaled so that a layout of this size fits the window
   // (the whole of it shows, centred); none is scaled when it is not set.
   void FitUi(Vector2 referenceSize) { uiReference_ = referenceSize; }
-  // A scheduled key that presses nothing counts as a missed press.
+  // A scheduled press that is refused or finds nothing counts as a missed press.
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
 
-  // Until the window closes or the game quits. Returns false if a scheduled press missed.
+  // Until the window closes or the game quits; the game's quit notification runs last.
+  // Returns false if a scheduled press missed.
   bool RunInteractive();
   // Returns false with `error` set when the PNG cannot be written or a scheduled press missed.
   bool RunScreenshot(const std::filesystem::path& file, int frames, std::string& error);
 
-  // The parts of one frame, for benchmarks: events (false once the window is closed), an
-  // engine frame of `seconds`, and drawing (which ends with the GPU finished).
+  // The parts of one frame, for benchmarks and tests: events (false once the game is to end),
+  // an engine frame of `seconds`, and drawing (which ends with the GPU finished).
   bool HandleEvents();
   void StepEngine(double seconds);
   void Draw(bool finish = false);
@@ -68,10 +74,24 @@ class Player {
 
  private:
   Player(Platform::Engine& engine, std::unique_ptr<Window> window);
-  void Press(const std::string& path, const char* why);
   void RunDuePresses(double now);
-  bool PressKey(const std::string& keyName);
+  // False when it did nothing (a press that reached no button).
+  bool Run(const Control& control);
+  bool PressFirstReachable(const std::vector<std::string>& paths);
+  bool PressPath(const std::string& path);
+  const Control* ControlForKey(const std::string& name) const;
+  const Control* ControlForPad(const std::string& name) const;
+  void OnKey(const SDL_Event& e);
+  void OnMouseButton(const SDL_Event& e);
+  void OnWindowEvent(const SDL_Event& e);
+  void Click(Platform::Selectable& control);
+  void BeginEditing(Platform::InputField& field);
+  void EndEditing();
+  void MoveFocus(Vector2 direction);
+  void SetPaused(bool paused);
+  bool frozen() const { return realtime_ && (unfocused_ || minimised_); }
   void FitCanvases();
+  Vector2 WindowToPixels(int x, int y) const;
 
   Platform::Engine& engine_;
   std::unique_ptr<Window> window_;
@@ -79,16 +99,23 @@ class Player {
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AudioOutput> audio_;
   std::unique_ptr<DeviceFeedback> feedback_;
-  std::map<std::string, std::vector<std::string>> keys_;
+  std::vector<Control> controls_;
   Vector2 uiReference_;
   std::vector<TimedPress> presses_;
   std::vector<std::string> missedPresses_;  // what went wrong with each
-  Platform::Ref<Platform::Button> pointerDownOn_;
+  Platform::Ref<Platform::Selectable> pointerDownOn_;
+  Platform::Ref<Platform::Selectable> focus_;
+  Platform::Ref<Platform::InputField> editing_;
   bool pointerDown_ = false;
   bool realtime_ = false;
+  bool unfocused_ = false;
+  bool minimised_ = false;
   bool paused_ = false;
+  float timeScaleBeforePause_ = 1;
+  bool helpShown_ = false;
   bool quit_ = false;
   Vector2 pointer_{-1, -1};
+  std::vector<void*> gamepads_;  // SDL_GameController handles
 };
 
 }  // namespace Frontend

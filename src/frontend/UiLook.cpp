@@ -102,6 +102,8 @@ Look SpriteLook(std::string_view sprite) {
       {"SupermanTimer", {kBlue, "", true}},
       {"LoadingBarBackground", {{0, 0, 0, 0.5f}, ""}},
       {"LoadingBarFill", {kGold, ""}},
+      {"SplashScreen", {{0.10f, 0.20f, 0.45f, 1}, "CAPELINE"}},
+      {"LoadingScreen", {{0.05f, 0.08f, 0.16f, 1}, "LOADING"}},
   };
   for (const auto& [id, look] : kSprites)
     if (id == sprite) return look;
@@ -143,8 +145,6 @@ Look ButtonLook(std::string_view name, std::string_view parentName) {
 
 std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName) {
   if (name == "frame") return Look{{kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName), false, false, true};
-  if (name == "splashScreen") return Look{{0.10f, 0.20f, 0.45f, 1}, "CAPELINE", false, false, false};
-  if (name == "loadingScreen") return Look{{0.05f, 0.08f, 0.16f, 1}, "LOADING", false, false, false};
   return std::nullopt;
 }
 

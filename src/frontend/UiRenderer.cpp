@@ -12,6 +12,7 @@
 #include "frontend/UiLook.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
@@ -122,13 +123,74 @@ void UiRenderer::PrepareGlyphs(const std::vector<UiElement>& elements) {
   if (grew) BuildAtlas();
 }
 
-void UiRenderer::Draw(const std::vector<UiElement>& elements, Vector2 pointer, bool pointerDown,
-                      const Button* pressed) const {
+void UiRenderer::Draw(const std::vector<UiElement>& elements, const UiState& state) const {
+  const Selectable* hovered = UiHitTest::ControlAt(elements, state.pointer);
+  const Text* caretLabel = state.editing && state.caretOn ? state.editing->textComponent() : nullptr;
   for (const UiElement& e : elements) {
     if (!e.graphic) DrawBackdrop(e);
-    else if (dynamic_cast<const Text*>(e.graphic)) DrawText(e);
-    else if (dynamic_cast<const Image*>(e.graphic)) DrawImage(e, pointer, pointerDown, pressed);
+    else if (dynamic_cast<const Text*>(e.graphic)) DrawText(e, e.graphic == caretLabel);
+    else if (dynamic_cast<const Image*>(e.graphic)) DrawImage(e, state, hovered);
   }
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  auto quadOf = [](const Selectable& c) {
+    auto* rect = c.GetComponent<RectTransform>();
+    return rect ? UiHitTest::QuadOf(*rect) : std::nullopt;
+  };
+  for (const auto& [control, key] : state.keyMarks)
+    if (std::optional<ScreenQuad> quad = quadOf(*control)) DrawKeyMark(*quad, key);
+  const Selectable* framed = state.editing ? state.editing : state.focused;
+  if (std::optional<ScreenQuad> quad = framed ? quadOf(*framed) : std::nullopt) {
+    Vector2 lo, hi;
+    Bounds(*quad, lo, hi);
+    float pad = 6;
+    list.AddRect(ImVec2(lo.x - pad, lo.y - pad), ImVec2(hi.x + pad, hi.y + pad), ToImColor({1, 0.85f, 0.2f, 1}, 1), 8, 0, 4);
+  }
+}
+
+void UiRenderer::DrawKeyMark(const ScreenQuad& quad, const std::string& key) const {
+  Vector2 lo, hi;
+  Bounds(quad, lo, hi);
+  float side = std::clamp((hi.y - lo.y) * 0.3f, 14.0f, 40.0f);
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  ImVec2 a(lo.x + 3, lo.y + 3), b(lo.x + 3 + side, lo.y + 3 + side);
+  list.AddRectFilled(a, b, ToImColor({0.08f, 0.08f, 0.12f, 1}, 0.8f), side * 0.2f);
+  list.AddRect(a, b, ToImColor({1, 1, 1, 1}, 0.9f), side * 0.2f, 0, 1.5f);
+  float size = side * 0.75f;
+  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, key.c_str());
+  list.AddText(font_, size, ImVec2((a.x + b.x - extent.x) / 2, (a.y + b.y - extent.y) / 2), ToImColor({1, 1, 1, 1}, 1), key.c_str());
+}
+
+void UiRenderer::DrawPaused(float width, float height) const {
+  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToImColor({0, 0, 0, 1}, 0.55f));
+  float size = std::min(width, height) * 0.12f;
+  const char* title = "PAUSED";
+  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, title);
+  list.AddText(font_, size, ImVec2((width - extent.x) / 2, height / 2 - extent.y), ToImColor({1, 1, 1, 1}, 1), title);
+  float small = size * 0.3f;
+  const char* hint = "P or Start to resume";
+  extent = font_->CalcTextSizeA(small, FLT_MAX, 0, hint);
+  list.AddText(font_, small, ImVec2((width - extent.x) / 2, height / 2 + small), ToImColor({0.9f, 0.9f, 0.9f, 1}, 1), hint);
+}
+
+void UiRenderer::DrawHelp(const std::vector<Control>& controls, float width, float height) const {
+  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  list.AddRectFilled(ImVec2(0, 0), ImVec2(width, height), ToImColor({0.04f, 0.05f, 0.09f, 1}, 0.9f));
+  float rows = static_cast<float>(controls.size()) + 3;
+  float size = std::clamp(height / (rows * 1.5f), 10.0f, std::min(32.0f, width / 28));
+  float x = width * 0.06f, y = size;
+  list.AddText(font_, size * 1.4f, ImVec2(x, y), ToImColor({1, 0.85f, 0.3f, 1}, 1), "CONTROLS");
+  y += size * 2.2f;
+  float column = std::max(width * 0.4f, size * 12);
+  list.AddText(font_, size, ImVec2(x, y), ToImColor({1, 1, 1, 1}, 1), "Mouse: click a button");
+  y += size * 1.5f;
+  for (const Control& c : controls) {
+    std::string keys = Describe(c);
+    list.AddText(font_, size, ImVec2(x, y), ToImColor({1, 0.9f, 0.5f, 1}, 1), keys.c_str());
+    list.AddText(font_, size, ImVec2(x + column, y), ToImColor({1, 1, 1, 1}, 1), c.what.c_str());
+    y += size * 1.5f;
+  }
+  list.AddText(font_, size * 0.8f, ImVec2(x, y + size * 0.5f), ToImColor({0.7f, 0.7f, 0.8f, 1}, 1), "F1 or a click closes this");
 }
 
 void UiRenderer::DrawShape(const std::vector<Vector2>& shape, bool fan, const Look& look, ImU32 colour) const {
@@ -186,7 +248,7 @@ void UiRenderer::DrawBackdrop(const UiElement& e) const {
   DrawMark(look->mark, e.quad, alpha, look->title ? 64 * e.scale : 0);
 }
 
-void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown, const Button* pressed) const {
+void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selectable* hovered) const {
   const auto& image = static_cast<const Image&>(*e.graphic);
   float alpha = image.EffectiveAlpha();
   if (alpha <= 0) return;
@@ -203,7 +265,7 @@ void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown
     const ColorBlock& tints = control->colors();
     Color tint = tints.normalColor;
     if (!control->IsInteractable()) tint = tints.disabledColor;
-    else if (QuadContains(e.quad, pointer)) tint = pointerDown && pressed == control ? tints.pressedColor : tints.highlightedColor;
+    else if (control == hovered) tint = state.pointerDown && state.pressed == control ? tints.pressedColor : tints.highlightedColor;
     tint = {tint.r * tints.colorMultiplier, tint.g * tints.colorMultiplier, tint.b * tints.colorMultiplier, tint.a};
     color = Times(color, tint);
     alpha *= tint.a;
@@ -216,7 +278,7 @@ void UiRenderer::DrawImage(const UiElement& e, Vector2 pointer, bool pointerDown
   if (image.type() == ImageType::Simple) DrawMark(look.mark, e.quad, alpha);
 }
 
-void UiRenderer::DrawText(const UiElement& e) const {
+void UiRenderer::DrawText(const UiElement& e, bool caret) const {
   const auto& text = static_cast<const Text&>(*e.graphic);
   float alpha = text.EffectiveAlpha();
   float groupAlpha = CanvasGroup::AlphaAt(text.gameObject());  // runs may carry their own alpha
@@ -279,6 +341,8 @@ void UiRenderer::DrawText(const UiElement& e) const {
       x += runWidth;
       run = runEnd;
     }
+    if (caret && &line == &lines.back())  // after the last character typed
+      list.AddLine(ImVec2(x + 2, y + size * 0.1f), ImVec2(x + 2, y + size * 0.95f), ToImColor(base.color, 1), std::max(2.0f, size / 14));
     y += size;
   }
 }

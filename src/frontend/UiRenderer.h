@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Controls.h"
 #include "frontend/UiLook.h"
 #include "frontend/UiScene.h"
+#include "platform/ui/InputField.h"
 
 struct ImFont;
 
@@ -25,6 +27,18 @@ namespace Frontend {
 // A UI font with CJK glyphs among the Debian packages the game installs; empty when none.
 std::filesystem::path FindUiFont();
 
+// What the window's input adds to the picture of the UI.
+struct UiState {
+  Vector2 pointer{-1, -1};
+  bool pointerDown = false;
+  const Platform::Selectable* pressed = nullptr;  // the control the pointer went down on
+  const Platform::Selectable* focused = nullptr;  // drawn with the focus frame
+  const Platform::InputField* editing = nullptr;  // being typed into: its label shows a caret
+  bool caretOn = true;                            // the caret's blink
+  // Buttons with the key that presses them, shown in their top-left corner.
+  std::vector<std::pair<const Platform::Selectable*, std::string>> keyMarks;
+};
+
 class UiRenderer {
  public:
   // `fontFile` empty (or unreadable) falls back to ImGui's own Latin font, with a warning.
@@ -32,19 +46,22 @@ class UiRenderer {
 
   // Adds missing glyphs of the elements' texts to the atlas; call outside an ImGui frame.
   void PrepareGlyphs(const std::vector<UiElement>& elements);
-  // Inside an ImGui frame. `pressed` is the button the pointer went down on, if any.
-  void Draw(const std::vector<UiElement>& elements, Vector2 pointer, bool pointerDown,
-            const Platform::Button* pressed) const;
+  // Inside an ImGui frame, as are the overlays below (the window's size in pixels).
+  void Draw(const std::vector<UiElement>& elements, const UiState& state) const;
+  void DrawPaused(float width, float height) const;
+  // Every control with its keys and gamepad buttons.
+  void DrawHelp(const std::vector<Control>& controls, float width, float height) const;
 
  private:
   void BuildAtlas();
-  void DrawText(const UiElement& element) const;
+  void DrawText(const UiElement& element, bool caret) const;
   void DrawBackdrop(const UiElement& element) const;
   // A filled polygon (a fan from its first point when `fan`), or the look's ellipse or edge.
   void DrawShape(const std::vector<Vector2>& shape, bool fan, const Look& look, unsigned colour) const;
   // Centred on the quad; with `maxSize`, a title of at most that size at the top.
   void DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize = 0) const;
-  void DrawImage(const UiElement& element, Vector2 pointer, bool pointerDown, const Platform::Button* pressed) const;
+  void DrawImage(const UiElement& element, const UiState& state, const Platform::Selectable* hovered) const;
+  void DrawKeyMark(const ScreenQuad& quad, const std::string& key) const;
 
   std::filesystem::path fontFile_;
   std::set<unsigned> glyphs_;  // beyond the Latin ranges

@@ -4,62 +4,12 @@
 #include <cmath>
 
 #include "frontend/UiLook.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
 
 namespace Frontend {
 
 using namespace Platform;
 
 namespace {
-
-struct Projection {
-  bool worldSpace = false;
-  const Camera* camera = nullptr;
-  float windowHeight = 0;
-  // False when the point lies behind the camera.
-  bool operator()(Vector3 world, Vector2& out) const {
-    if (worldSpace) {
-      Vector3 s = camera->WorldToScreenPoint(world);
-      if (s.z <= 0) return false;
-      world = s;
-    }
-    out = {world.x, windowHeight - world.y};
-    return true;
-  }
-};
-
-void Collect(GameObject& object, const Projection& project, std::vector<UiElement>& out) {
-  if (!object.activeSelf()) return;
-  auto* rect = object.GetComponent<RectTransform>();
-  auto* graphic = object.GetComponent<Graphic>();
-  bool backdrop = rect && !graphic &&
-                  BackdropLook(object.name(), object.parentObject() ? object.parentObject()->name() : std::string());
-  if (rect && ((graphic && graphic->enabled()) || backdrop)) {
-    auto corners = rect->GetWorldCorners();
-    UiElement element{graphic, &object, {}, 1};
-    bool inView = true;
-    for (int i = 0; i < 4; ++i) inView = project(corners[static_cast<std::size_t>(i)], element.quad[static_cast<std::size_t>(i)]) && inView;
-    Vector2 bottom = element.quad[3] - element.quad[0];
-    float width = rect->rect().width;
-    element.scale = width > 0 ? bottom.Magnitude() / width : 1;
-    if (inView) out.push_back(element);
-  }
-  for (auto& child : object.children()) Collect(*child, project, out);
-}
-
-void FindRootCanvases(GameObject& object, std::vector<Canvas*>& out) {
-  if (!object.activeSelf()) return;
-  if (auto* canvas = object.GetComponent<Canvas>()) {
-    if (canvas->enabled()) out.push_back(canvas);  // a disabled canvas hides all below it
-    return;
-  }
-  for (auto& child : object.children()) FindRootCanvases(*child, out);
-}
-
-float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // From the centre `c` of the unit square along `degrees` to the square's edge.
 Vector2 RayToEdge(Vector2 c, float degrees) {
@@ -75,40 +25,11 @@ Vector2 RayToEdge(Vector2 c, float degrees) {
 
 }  // namespace
 
-std::vector<UiElement> CollectUi(Engine& engine, int windowHeight) {
-  std::vector<Canvas*> canvases;
-  for (auto& root : engine.roots()) FindRootCanvases(*root, canvases);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
-  std::vector<UiElement> out;
-  for (Canvas* canvas : canvases) {
-    Projection project{canvas->renderMode() == RenderMode::WorldSpace, Camera::main(), static_cast<float>(windowHeight)};
-    if (project.worldSpace && !project.camera) continue;
-    Collect(canvas->gameObject(), project, out);
-  }
-  return out;
-}
-
-bool QuadContains(const ScreenQuad& q, Vector2 p) {
-  // Inside when on the same side of all four edges (either winding).
-  int positive = 0, negative = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    float c = Cross(q[(i + 1) % 4] - q[i], p - q[i]);
-    if (c > 0) ++positive;
-    if (c < 0) ++negative;
-  }
-  return positive == 0 || negative == 0;
-}
-
-Button* ButtonAt(const std::vector<UiElement>& elements, Vector2 point) {
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    if (!it->graphic) continue;
-    const Graphic& g = *it->graphic;
-    if (!g.raycastTarget() || !CanvasGroup::BlocksRaycastsAt(g.gameObject())) continue;
-    if (!QuadContains(it->quad, point)) continue;
-    return g.GetComponentInParent<Button>();
-  }
-  return nullptr;
+std::vector<UiElement> CollectUi(Engine& engine) {
+  return UiHitTest::Collect(engine, [](const GameObject& object) {
+    const GameObject* parent = object.parentObject();
+    return BackdropLook(object.name(), parent ? parent->name() : std::string()).has_value();
+  });
 }
 
 std::vector<Vector2> FilledShape(const Image& image, const ScreenQuad& q) {

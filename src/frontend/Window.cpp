@@ -23,6 +23,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   w->sdlStarted_ = true;
+  SDL_FlushEvent(SDL_WINDOWEVENT);  // left by a window closed earlier, whose id the new one may reuse
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -78,6 +79,15 @@ int Window::height() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return h;
+}
+
+void Window::Size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+unsigned Window::id() const { return SDL_GetWindowID(window_); }
+
+void Window::ToggleFullscreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool Window::Poll(SDL_Event& event) {

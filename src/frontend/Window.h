@@ -31,8 +31,14 @@ class Window {
   // Drawable size in pixels.
   int width() const;
   int height() const;
+  // Window size in the desktop's coordinates (mouse positions come in these).
+  void Size(int& width, int& height) const;
   // Swaps wait for the display's refresh.
   bool vsync() const { return vsync_; }
+  // SDL's id of the window, which its window events carry.
+  unsigned id() const;
+  // Between a window and the whole screen.
+  void ToggleFullscreen();
 
   // False when no event is waiting. Events go to ImGui too.
   bool Poll(SDL_Event& event);

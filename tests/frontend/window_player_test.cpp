@@ -1,7 +1,9 @@
-// The real-time loop with a real window: clicks, keys and focus changes arrive as SDL events,
-// pushed by a probe from inside the running loop (and, while the game is paused and runs no
-// frames, by an SDL timer). Runs under Xvfb through the ctest entry "frontend_window", which
-// sets CAPELINE_XVFB; skipped elsewhere so it never opens windows on a desktop.
+// The real-time loop with a real window: keys, gamepad buttons, window events and quitting
+// arrive as SDL events, pushed by a probe from inside the running loop (and, while the game
+// is paused and runs no frames, by an SDL timer). Clicks on the game's own screens are proved
+// with real X input by tests/frontend/x_input_test.sh. Runs under Xvfb through the ctest
+// entry "frontend_window", which sets CAPELINE_XVFB; skipped elsewhere so it never opens
+// windows on a desktop.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -24,7 +26,7 @@ namespace {
 
 using namespace Platform;
 
-// Runs the step planned for each frame, and notes the application's pauses.
+// Runs the step planned for each frame, and notes the application's pauses and quit.
 class Script final : public Behaviour {
  public:
   std::string_view TypeName() const override { return "Script"; }
@@ -33,6 +35,7 @@ class Script final : public Behaviour {
   long framesWhilePaused = 0;
   float firstDeltaAfterResume = -1;
   long updates = 0;
+  int quits = 0;
 
   void Update() override {
     ++updates;
@@ -47,6 +50,7 @@ class Script final : public Behaviour {
     pauses.push_back(paused);
     resumed_ = !paused;
   }
+  void OnApplicationQuit() override { ++quits; }
 
  private:
   bool resumed_ = false;
@@ -54,36 +58,32 @@ class Script final : public Behaviour {
 
 void Push(SDL_Event e) { SDL_PushEvent(&e); }
 
-void Click(Vector2 down, Vector2 up) {
-  Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-  for (auto [type, at] : {std::pair{SDL_MOUSEBUTTONDOWN, down}, std::pair{SDL_MOUSEBUTTONUP, up}}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = window;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    Push(e);
-  }
-}
-
-void Key(SDL_Keycode key) {
+void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
   Push(e);
 }
+
+// The test window's id, for events pushed from the timer's thread too.
+Uint32 windowId = 0;
 
 void Window(SDL_WindowEventID what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
-  e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  e.window.windowID = windowId;
   e.window.event = static_cast<Uint8>(what);
   Push(e);
 }
 
 Uint32 GiveFocusBack(Uint32, void*) {
   Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+  return 0;
+}
+
+Uint32 Restore(Uint32, void*) {
+  Window(SDL_WINDOWEVENT_RESTORED);
   return 0;
 }
 
@@ -106,11 +106,6 @@ void BuildButtons() {
   add("Hidden", {0, 250})->gameObject().SetActive(false);
 }
 
-Vector2 CentreOf(const char* path, int windowHeight) {
-  Rect r = UiQuery::Find<RectTransform>(path)->WorldRect();
-  return {r.center().x, static_cast<float>(windowHeight) - r.center().y};
-}
-
 struct WindowPlayerTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB")) GTEST_SKIP() << "runs under Xvfb as the ctest entry frontend_window";
@@ -120,11 +115,15 @@ struct WindowPlayerTest : ::testing::Test {
     std::string error;
     player = Frontend::Player::Open(engine, options, error);
     ASSERT_TRUE(player) << error;
+    windowId = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     player->FitUi({1280, 720});
     BuildButtons();
-    // The first of the paths that shows and takes input.
-    player->BindKey("1", {"Canvas/Hidden", "Canvas/Shop", "Canvas/Play"});
-    player->BindKey("2", {"Canvas/Hidden", "Canvas/Shop"});
+    // The first of the paths that a tap reaches and that takes input.
+    using Frontend::Command;
+    player->SetControls({{"first", {"1"}, {"a"}, Command::Press, {"Canvas/Hidden", "Canvas/Shop", "Canvas/Play"}},
+                         {"second", {"2"}, {}, Command::Press, {"Canvas/Hidden", "Canvas/Shop"}},
+                         {"pause", {"P"}, {"start"}, Command::Pause, {}},
+                         {"quit", {"Ctrl+Q"}, {}, Command::Quit, {}}});
     script = GameObject::Create("Script")->AddComponent<Script>();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
   }
@@ -143,30 +142,56 @@ struct WindowPlayerTest : ::testing::Test {
   std::map<std::string, std::shared_ptr<int>> clicks;
 };
 
-TEST_F(WindowPlayerTest, ClicksAndKeysPressButtonsAsAPlayerWould) {
+TEST_F(WindowPlayerTest, KeysAndGamepadButtonsPressTheFirstReachableButton) {
   Count("Canvas/Play");
   Count("Canvas/Shop");
   Count("Canvas/Hidden");
-  // Where the buttons are once the canvas has fitted the window (half the layout's size).
-  auto play = [] { return CentreOf("Canvas/Play", 360); };
-  auto shop = [] { return CentreOf("Canvas/Shop", 360); };
-  script->steps[3] = [&] { Click(play(), play()); };
-  script->steps[6] = [&] { Click(play(), shop()); };  // released elsewhere: no click
-  script->steps[9] = [&] { Click(shop(), shop()); };  // locked
-  script->steps[12] = [&] { Key(SDLK_1); };           // presses Play, the first that takes input
-  script->steps[13] = [&] { Key(SDLK_2); };           // nothing takes it
-  script->steps[15] = [] { Push(SDL_Event{SDL_QUIT}); };
+  SDL_Joystick* pad = nullptr;
+  script->steps[3] = [] { Key(SDLK_1); };  // presses Play, the first that takes input
+  script->steps[4] = [] { Key(SDLK_2); };  // nothing takes it
+  script->steps[5] = [&] {
+    // A gamepad plugged in while the game runs.
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pad = SDL_JoystickOpen(index);
+  };
+  script->steps[8] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1); };
+  script->steps[10] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0); };
+  script->steps[12] = [] {
+    // Something over Play: a key no longer reaches it.
+    GameObject* cover = GameObject::Create("Cover", &UiQuery::Find("Canvas")->transform());
+    cover->AddComponent<RectTransform>()->SetSizeDelta({1280, 720});
+    cover->AddComponent<Image>();
+  };
+  script->steps[14] = [] { Key(SDLK_1); };
+  script->steps[16] = [] { Push(SDL_Event{SDL_QUIT}); };
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
   EXPECT_TRUE(player->RunInteractive());
-  EXPECT_EQ(Clicks("Canvas/Play"), 2);
+  EXPECT_EQ(Clicks("Canvas/Play"), 2) << "key 1 and the pad's A, not key 1 once covered";
   EXPECT_EQ(Clicks("Canvas/Shop"), 0);
   EXPECT_EQ(Clicks("Canvas/Hidden"), 0);
   EXPECT_FLOAT_EQ(UiQuery::Find<Canvas>("Canvas")->scaleFactor(), 0.5f);
+  if (pad) SDL_JoystickClose(pad);
 }
 
-TEST_F(WindowPlayerTest, LosingFocusPausesUntilItComesBack) {
+TEST_F(WindowPlayerTest, LosingFocusStopsFramesWithoutPausingTheApplication) {
   script->steps[5] = [] {
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     SDL_AddTimer(300, GiveFocusBack, nullptr);
+  };
+  script->steps[12] = [] { Push(SDL_Event{SDL_QUIT}); };
+  long before = 0;
+  script->steps[4] = [&] { before = script->updates; };
+  EXPECT_TRUE(player->RunInteractive());
+  EXPECT_TRUE(script->pauses.empty()) << "no application pause: ads and the app-open ad do not react to focus";
+  EXPECT_GE(script->updates, 12);
+  EXPECT_GT(before, 0);
+}
+
+TEST_F(WindowPlayerTest, MinimisingPausesTheApplicationUntilRestored) {
+  script->steps[5] = [] {
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    SDL_AddTimer(300, Restore, nullptr);
   };
   script->steps[12] = [] { Push(SDL_Event{SDL_QUIT}); };
   EXPECT_TRUE(player->RunInteractive());
@@ -174,6 +199,34 @@ TEST_F(WindowPlayerTest, LosingFocusPausesUntilItComesBack) {
   EXPECT_EQ(script->framesWhilePaused, 0) << "no frames run in the background";
   ASSERT_GE(script->firstDeltaAfterResume, 0);
   EXPECT_LT(script->firstDeltaAfterResume, 0.25f) << "the paused time does not arrive as one long frame";
+}
+
+TEST_F(WindowPlayerTest, PauseStopsGameTimeAndGivesBackTheTimeScale) {
+  float during = -1, after = -1;
+  Time::SetTimeScale(0.5f);
+  Count("Canvas/Play");
+  script->steps[3] = [] { Key(SDLK_p); };
+  script->steps[5] = [&] {
+    during = Time::timeScale();
+    Key(SDLK_1);  // the game takes no presses while paused
+  };
+  script->steps[7] = [] { Key(SDLK_p); };
+  script->steps[9] = [&] {
+    after = Time::timeScale();
+    Key(SDLK_q, KMOD_LCTRL);  // quits
+  };
+  EXPECT_TRUE(player->RunInteractive());
+  EXPECT_EQ(during, 0);
+  EXPECT_EQ(after, 0.5f);
+  EXPECT_EQ(Clicks("Canvas/Play"), 0);
+  EXPECT_EQ(script->quits, 1) << "Ctrl+Q ends the game through its quit notification";
+  Time::SetTimeScale(1);
+}
+
+TEST_F(WindowPlayerTest, ClosingTheWindowRunsTheQuitNotificationOnce) {
+  script->steps[3] = [] { Push(SDL_Event{SDL_QUIT}); };
+  EXPECT_TRUE(player->RunInteractive());
+  EXPECT_EQ(script->quits, 1);
 }
 
 }  // namespace

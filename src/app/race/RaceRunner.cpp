@@ -155,7 +155,7 @@ void Racers(std::vector<SuperHeroController*>& racers) {
 
 std::string Number(float v) { return std::isfinite(v) ? fmt::format("{:.4f}", v) : "null"; }
 
-void TraceFrame(std::ostream& out, long frame, double time, const std::vector<SuperHeroController*>& racers) {
+void WriteTraceLine(std::ostream& out, long frame, double time, const std::vector<SuperHeroController*>& racers) {
   out << fmt::format(R"({{"frame":{},"time":{:.4f},"racers":[)", frame, time);
   bool first = true;
   for (SuperHeroController* racer : racers) {
@@ -207,7 +207,8 @@ bool RaceRunner::ReachMenu(RaceResult& result) {
     session_.LoadGameScene();
     loaded_ = true;
   }
-  if (!driver_.RunUntil([] { return UiAccess::Interactable(kPlayButton); }, kMenuWait)) {
+  // As a player does: wait until the splash, the loading screen or an ad no longer covers it.
+  if (!driver_.RunUntil([] { return UiAccess::Reachable(kPlayButton); }, kMenuWait)) {
     result.problem = "the main menu's play button never became pressable";
     return false;
   }
@@ -224,7 +225,10 @@ bool RaceRunner::ReachMenu(RaceResult& result) {
 }
 
 void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result) {
-  UiAccess::Press(kPlayButton);
+  if (!UiAccess::Press(kPlayButton)) {
+    result.problem = "the main menu's play button took no press";
+    return;
+  }
   if (options.onStart) options.onStart();
   SuperHeroController& racer = *SuperHeroController::PlayerController;
   LevelManager& level = *LevelManager::instance;
@@ -251,7 +255,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     time += driver_.frameLength();
     ++frame_;
     Racers(racers);
-    if (options.trace) TraceFrame(*options.trace, frame_, time, racers);
+    if (options.trace) WriteTraceLine(*options.trace, frame_, time, racers);
     for (SuperHeroController* r : racers) result.finite = result.finite && Finite(r->transform().position());
 
     double slice = driver_.frameLength();
@@ -326,6 +330,12 @@ long RaceRunner::EventsSent() const {
   Sim::OfflineAnalytics& a = session_.analytics();
   return a.gameAnalytics().journal().Count("event") + a.gameAnalytics().journal().Count("progression") +
          a.appAnalytics().journal().Count("event") + a.attribution().journal().Count("event");
+}
+
+void TraceFrame(std::ostream& out, long frame, double time, std::vector<SuperHeroController*>& scratch) {
+  if (!SuperHeroController::PlayerController) return;
+  Racers(scratch);
+  WriteTraceLine(out, frame, time, scratch);
 }
 
 std::string Ordinal(int position) {

@@ -20,6 +20,9 @@
 #include "platform/core/Engine.h"
 
 class GameSession;
+namespace TX::Structure {
+class SuperHeroController;
+}
 
 namespace Race {
 
@@ -83,6 +86,10 @@ class RaceRunner {
 };
 
 // "1st", "2nd", "3rd", "4th".
+// One trace line for `frame` at `time`: every racer (the player first, then the computer
+// racers), or nothing when the scene has no player's racer. `scratch` keeps its storage.
+void TraceFrame(std::ostream& out, long frame, double time, std::vector<TX::Structure::SuperHeroController*>& scratch);
+
 std::string Ordinal(int position);
 std::string_view OutcomeName(Outcome outcome);
 // The level list the stored experiments select.

@@ -127,20 +127,24 @@ GameplayPanelHelper* BuildHud(Builder& b, GameObject& root, std::string name, in
     hud->aiCharacterIcons.emplace_back(
         b.Picture(*bar, "ai", "RivalMarker", {-220, 0}, {40, 40})->gameObject().GetComponent<RectTransform>());
   Platform::Ref<GameplayPanelHelper> self = hud;
-  float left = -layout.hudButtonSpacing * static_cast<float>(count - 1) * 0.5f;
+  // The row fits the screen's width, its buttons shrunk when they must (the wide HUD's five).
+  constexpr float kMargin = 20;
+  float spacing = std::min(layout.hudButtonSpacing, (layout.referenceResolution.x - 2 * kMargin) / static_cast<float>(count));
+  Vector2 size = layout.hudButtonSize * std::min(1.0f, spacing * 0.9f / layout.hudButtonSize.x);
+  float left = -spacing * static_cast<float>(count - 1) * 0.5f;
   float y = -layout.referenceResolution.y * 0.5f + layout.hudButtonsY;
   for (int i = 0; i < count; ++i) {
-    Button* button = b.Press(*panel, "button", {left + layout.hudButtonSpacing * static_cast<float>(i), y}, [self = self, i] {
+    Button* button = b.Press(*panel, "button", {left + spacing * static_cast<float>(i), y}, [self = self, i] {
       if (!self) return;
       if (UIManager::Instance) UIManager::Instance->PlayTapSoundAndHaptics();
       self->UpdateSuperHero(i);
-    }, layout.hudButtonSize);
+    }, size);
     SelectionButton s;
     s.mainButton = button;
     s.mainButtonIcon = button->gameObject().GetComponent<Image>();
     s.mainButtonIcon->SetSprite(layout.unSelectedIcon);
-    s.buttonIcon = b.Picture(button->gameObject(), "icon", "", {}, layout.hudButtonSize * 0.8f);
-    s.highLighterIcon = b.Picture(button->gameObject(), "highlighter", "HeroButtonHighlight", {}, layout.hudButtonSize);
+    s.buttonIcon = b.Picture(button->gameObject(), "icon", "", {}, size * 0.8f);
+    s.highLighterIcon = b.Picture(button->gameObject(), "highlighter", "HeroButtonHighlight", {}, size);
     s.highLighterIcon->SetEnabled(false);
     s.tutorialHand = &b.Picture(button->gameObject(), "tutorialHand", "TutorialHand", {80, -80}, {120, 120}, false)->gameObject();
     hud->selectionButtons.push_back(s);
@@ -294,6 +298,7 @@ class UiTree {
     }
     GameObject* nameField = b.Node(*settingsFrame, "nameField", {0, -200}, {600, 100});
     auto* field = nameField->AddComponent<Platform::InputField>();
+    field->SetTargetGraphic(nameField->AddComponent<Image>());  // the box a click starts typing in
     Text* placeholder = b.Label(*nameField, "placeholder");
     field->SetTextComponent(b.Label(*nameField, "text"));
     field->SetPlaceholder(placeholder);
@@ -458,10 +463,13 @@ class UiTree {
   // Splash and loading screens: each slides its bar in and ends itself when full (the splash
   // by showing the main menu); the loading screen between races shows an MREC meanwhile.
   void Screens() {
+    // Each screen covers the whole screen and takes the taps meant for what lies below.
     GameObject* splash = b.Panel(*root, "splashScreen", false);
+    splash->AddComponent<Image>()->SetSprite("SplashScreen");
     splash->AddComponent<KorvaneMonetization::AdsManagement::SplashScreenManager>()->loadingFillRT = LoadingBar(*splash);
     ui->splashScreenManager = splash;
     GameObject* loading = b.Panel(*root, "loadingScreen", false);
+    loading->AddComponent<Image>()->SetSprite("LoadingScreen");
     auto* loadingScreen = loading->AddComponent<KorvaneMonetization::AdsManagement::MrecLoadingScreen>();
     loadingScreen->loadingFillRT = LoadingBar(*loading);
     loadingScreen->showMrec = true;

@@ -1,30 +1,40 @@
 #include "game/ui/UiAccess.h"
 
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiQuery.h"
 
 namespace UiAccess {
 
 namespace {
-// A control shrunk to nothing (a closed panel, an item not popped yet) cannot be tapped.
-bool Reachable(const Platform::Component& c) {
-  Platform::Vector3 s = c.transform().lossyScale();
-  return s.x != 0 && s.y != 0;
+// Takes input and a tap at its centre would reach it. The cheap checks come first: the race
+// runner asks every frame after a race whether the panels' buttons can be pressed yet.
+bool Reachable(const Platform::Selectable* control) {
+  if (!control || !control->IsInteractable()) return false;
+  Platform::Vector3 s = control->transform().lossyScale();
+  if (s.x == 0 || s.y == 0) return false;  // a closed panel, an item not popped in yet
+  return Platform::UiHitTest::Reaches(Platform::Engine::Current(), *control);
 }
 }  // namespace
 
 bool Press(std::string_view path) {
   auto* button = Platform::UiQuery::Find<Platform::Button>(path);
-  return button && Reachable(*button) && button->Press();
+  return Reachable(button) && button->Press();
 }
 
 bool Type(std::string_view path, std::string_view text) {
   auto* field = Platform::UiQuery::Find<Platform::InputField>(path);
-  if (!field || !Reachable(*field) || !field->SetTextFromUser(text)) return false;
+  if (!Reachable(field) || !field->SetTextFromUser(text)) return false;
   return field->EndEdit();
+}
+
+bool Reachable(std::string_view path) {
+  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  return g && Reachable(g->GetComponent<Platform::Selectable>());
 }
 
 std::optional<std::string> ReadText(std::string_view path) {

@@ -13,11 +13,14 @@
 
 namespace UiAccess {
 
-// True when the button took the press: it exists, shows at a size above 0 (a closed panel or
-// an item that has not popped in yet cannot be tapped) and takes input.
+// True when the button took the press: it exists, takes input and a tap at its centre on
+// screen reaches it (platform/ui/UiHitTest.h): a closed panel, an item that has not popped in
+// yet, or a button under the splash, the loading screen, an ad or another panel is not pressed.
 bool Press(std::string_view path);
 // Types `text` into the field and leaves it; true when the field took it (same reach as Press).
 bool Type(std::string_view path, std::string_view text);
+// The button or field at the path would take a press now (what Press checks before pressing).
+bool Reachable(std::string_view path);
 // A label's text, or an input field's text.
 std::optional<std::string> ReadText(std::string_view path);
 std::optional<float> Fill(std::string_view path);

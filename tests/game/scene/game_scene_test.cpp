@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "support/Splash.h"
 #include "game/GameScene.h"
 #include "game/level/BombHandler.h"
 #include "game/level/LevelHelper.h"
@@ -38,7 +39,7 @@ class GameSceneRun {
     RegisterGameScene(engine, Tests::ShippedContent());
     engine.LoadScene(GameScene::kBuildIndex);
     driver.Step();
-    if (UIManager::Instance) UIManager::Instance->SplashScreenEnded();
+    Tests::EndSplash();
   }
 
   Platform::MemoryPreferenceStore store;
@@ -255,6 +256,8 @@ TEST(GameScene, TwoLoopsThroughButtonsBuildTheNextLevelAndKeepCashAndHeroLevels)
     ASSERT_NE(builder, nullptr);
     EXPECT_EQ(builder->currentLevelIndex, 4 + loop);
     int cash = Prefs::UserCash();
+    // After the reload the loading screen covers the menu for a while.
+    ASSERT_TRUE(run.driver.RunUntil([] { return UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
     ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
     ASSERT_FALSE(PressFirst(run, {"ui/gameplayPanel/button[1]"}, 5).empty());
     EXPECT_EQ(TX::Structure::SuperHeroController::PlayerController->_currentSuperHeroType,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "support/Splash.h"
 #include "game/GameScene.h"
 #include "game/level/LevelHelper.h"
 #include "game/level/LevelMakerManager.h"
@@ -56,7 +57,7 @@ TEST_P(LevelFinish, APlayerFollowingTheHandFinishesTheLevel) {
   engine.LoadScene(GameScene::kBuildIndex);
   driver.Step();
   ASSERT_NE(UIManager::Instance, nullptr);
-  UIManager::Instance->SplashScreenEnded();
+  Tests::EndSplash();
   ASSERT_EQ(LevelMakerManager::instance->currentLevelIndex, index);
   SuperHeroController& player = *SuperHeroController::PlayerController;
   ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));

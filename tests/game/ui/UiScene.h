@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "support/Splash.h"
 #include "game/data/GameManager.h"
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
@@ -76,7 +77,7 @@ class UiScene {
   void Run(double seconds) { driver.RunSeconds(seconds); }
   bool RunUntil(const std::function<bool()>& done, double seconds) { return driver.RunUntil(done, seconds); }
   void SkipSplash() {
-    if (ui) ui->SplashScreenEnded();
+    Tests::EndSplash();
   }
 
  private:

@@ -66,6 +66,8 @@ TEST_F(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 0);
   EXPECT_FALSE(scene.ui->DisplayingSplashScreen);  // a reload skips the splash
   EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), std::to_string(paid));
+  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/playButton")) << "the loading screen covers the menu";
+  ASSERT_TRUE(scene.RunUntil([] { return UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
   ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
   ASSERT_TRUE(PressWhenReady(scene, "ui/gameplayPanel/button[2]", 3));
   EXPECT_EQ(scene.player->_currentSuperHeroType, SuperHeroType::Ironman);

@@ -92,6 +92,22 @@ TEST(UiFlow, SettingsSwitchesKeepTheirStoredValuesAcrossLoads) {
   EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOn");
 }
 
+// What covers a button takes the tap: the splash over the menu, an open panel's backdrop.
+TEST(UiFlow, TheSplashAndAnOpenPanelCoverTheMenu) {
+  UiScene scene;
+  scene.Build();
+  ASSERT_TRUE(UiAccess::Visible("ui/mainPanel/playButton"));
+  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/playButton")) << "under the splash";
+  Tests::EndSplash();
+  EXPECT_TRUE(UiAccess::Reachable("ui/mainPanel/playButton"));
+  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+  scene.Run(2.5);
+  EXPECT_FALSE(UiAccess::Reachable("ui/mainPanel/playButton")) << "under the settings panel";
+  ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/closeButton"));
+  scene.Run(2.5);
+  EXPECT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+}
+
 TEST(UiFlow, PlayerNameIsCutToNineCharactersNeverInsideACharacter) {
   struct Case {
     const char* typed;
