@@ -21,6 +21,7 @@ packages=(
   fonts-wqy-microhei                   # UI font with the CJK captions
   librsvg2-bin                         # the icon's PNG sizes from its SVG (scripts/make-icons.sh)
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display
+  strace                               # the store kill test stops the game at each commit
   xdotool libx11-dev                   # window tests through real X input
   x11-utils                            # the install test reads the window's title and icon (xprop)
   desktop-file-utils                   # the install test checks the menu entry

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/CommandOptions.h"
 #include "game/monetization/ads/AdNetworkAppLovin.h"
 #include "game/monetization/ads/AdNetworkAdmob.h"
 #include "game/monetization/ads/AdsManager.h"
@@ -90,6 +91,7 @@ void Run(AdsOptions options) {
     Platform::HttpClient::SetCurrent(nullptr);
   }
   Platform::PreferenceStore::SetCurrent(nullptr);
+  if (!store->writeFailure().empty()) Fail(store->writeFailure());
 }
 
 }  // namespace
@@ -97,10 +99,10 @@ void Run(AdsOptions options) {
 void AddAdsCommand(CLI::App& app) {
   auto options = std::make_shared<AdsOptions>();
   CLI::App* ads = app.add_subcommand("ads", "Run the game's advertising headless on the offline services");
-  ads->add_option("--seconds", options->seconds, "Seconds of game time to run")->check(CLI::Range(0.0, 3600.0))
+  ads->add_option("--seconds", options->seconds, "Seconds of game time to run")->check(FiniteRange(0.0, 3600.0))
       ->capture_default_str();
   ads->add_option("--low-memory-at", options->lowMemoryAt, "Raise the low-memory warning at this second (repeatable)")
-      ->check(CLI::Range(0.0, 3600.0));
+      ->check(FiniteRange(0.0, 3600.0));
   ads->add_option("--country", options->country, "Country code the offline location service answers")
       ->capture_default_str();
   ads->add_option("--prefs", options->path, "Preference store file; the records go to its folder")

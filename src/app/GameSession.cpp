@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "app/CommandOptions.h"
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "game/monetization/events/ExperimentPass.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpClient.h"
+#include "platform/services/Services.h"
 #include "sim/AdOverlay.h"
 #include "sim/OfflineAds.h"
 #include "sim/OfflineAnalytics.h"
@@ -19,7 +21,8 @@ void AddSessionOptions(CLI::App& command, SessionOptions& options) {
   auto* prefs = command.add_option("--prefs", options.prefs, "Preference store file; the services' records go beside it")
                     ->capture_default_str();
   command.add_flag("--fresh", options.fresh, "Play on a new temporary store, as a fresh install")->excludes(prefs);
-  command.add_option("--seed", options.seed, "Seed of the game's random generator (default: the clock)");
+  command.add_option("--seed", options.seed, "Seed of the game's random generator (default: the clock)")
+      ->check(Unsigned64());
   command.add_option("--experiment", options.experiments,
                      "PROPERTY=VALUE: fix an experiment's preference (e.g. ABTest_AI_Difficulty=true); repeatable");
   command.add_option("--remote-config", options.remoteConfig,
@@ -42,6 +45,9 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
   session->folder_ = storePath.parent_path().empty() ? "." : storePath.parent_path();
   session->store_ = Platform::SqlitePreferenceStore::Open(storePath, error);
   if (!session->store_) return nullptr;
+  session->store_->SetWriteFailureListener([](std::string_view message) {
+    Platform::Services::Get<Platform::Toast>().Show("Your progress cannot be saved: " + std::string(message), true);
+  });
   Platform::PreferenceStore::SetCurrent(session->store_.get());
 
   session->experiments_ = options.experiments;

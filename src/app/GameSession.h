@@ -55,6 +55,9 @@ class GameSession {
   Platform::Vector2 uiReference() const { return uiReference_; }
   // Where the store and the services' records are.
   const std::filesystem::path& folder() const { return folder_; }
+  // Why the player's progress is not being saved (the first write the store lost); empty
+  // while every write has reached the file. The player sees it as a toast when it happens.
+  const std::string& saveFailure() const { return store_->writeFailure(); }
 
   // Loads the game scene (build index 0), as the game's start does.
   void LoadGameScene();

@@ -8,7 +8,8 @@
 // pressing the buttons at the given UI paths and the given keys (as the keyboard does) at the
 // given times, through the same hit test as a click, saves the last frame as a PNG and exits.
 // Exit code 1 when there is no display, the session does not open, the PNG cannot be written,
-// a press finds no button or is refused (something covers it), or a key presses none.
+// a press finds no button or is refused (something covers it), a key presses none, or the
+// player's progress could not be saved (shown in the window as a toast when it happens).
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -130,9 +131,11 @@ void Play(const PlayOptions& options) {
 
   if (options.screenshot.empty()) {
     if (!player->RunInteractive()) Fail("some presses found no button");
+    if (!session->saveFailure().empty()) Fail(session->saveFailure());
     return;
   }
   if (!player->RunScreenshot(options.screenshot, options.frames, error)) Fail(error);
+  if (!session->saveFailure().empty()) Fail(session->saveFailure());
   std::printf("capeline play: saved %s after %d frames\n", options.screenshot.c_str(), options.frames);
 }
 #else

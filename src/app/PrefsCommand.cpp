@@ -1,7 +1,8 @@
 // `capeline prefs list | get KEY | set KEY VALUE [--string] | erase-all [--prefs PATH]`.
 //
 // Reading a store that does not exist yet shows an empty store and creates nothing; only `set`
-// creates the file. Failures go to stderr with exit code 1 and leave the store as it was.
+// creates the file. Failures go to stderr with exit code 1 and leave the store as it was; a
+// damaged store is kept aside as the game does, and the command fails.
 #include "app/PrefsCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -33,10 +34,15 @@ struct PrefsOptions {
   throw CLI::RuntimeError(1);
 }
 
+// A damaged store was moved aside by opening it (the warning names both files): whatever the
+// command asked, it did not see the player's values.
 std::unique_ptr<SqlitePreferenceStore> OpenStore(const PrefsOptions& options) {
   std::string error;
   auto store = SqlitePreferenceStore::Open(options.path, error);
   if (!store) Fail(error);
+  if (!store->keptAside().empty())
+    Fail("the store was damaged; it is kept as " + store->keptAside().string() + " and " + options.path +
+         " is a new, empty store");
   return store;
 }
 

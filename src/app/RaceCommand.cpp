@@ -6,7 +6,8 @@
 // Loads the game scene on the store's progress (--level sets it first), plays one race through
 // the buttons a player presses, goes on through the panels to the reload of the next level,
 // and prints what happened. Exit code 0 for a run that went through, whatever the result; 1 for
-// bad arguments or content, or a flow that stopped (a panel that never let the player on).
+// bad arguments or content, a flow that stopped (a panel that never let the player on) or
+// progress that could not be saved.
 #include "app/RaceCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <random>
 
+#include "app/CommandOptions.h"
 #include "app/GameSession.h"
 #include "app/race/RaceReport.h"
 #include "app/race/RaceRunner.h"
@@ -69,6 +71,7 @@ void Run(RaceCommandOptions options) {
                              Race::ListInUse(), AddOns::Prefs::UserLev(), options.player, *options.session.seed);
   Race::RaceResult result = runner.Race(*policy, race);
   std::cout << Race::ResultBlock(result);
+  if (trace.is_open() && !trace.flush()) Fail("cannot write the trace file " + options.trace);
   if (!result.problem.empty()) Fail(result.problem);
 }
 
@@ -95,7 +98,7 @@ void AddRaceCommand(CLI::App& app) {
   race->add_option("--list", options->list, "Level list: main, short, faster1, faster2 or faster3 (default: the store's)");
   race->add_option("--player", options->player, "Who taps: hint, best, boy, random or taps:FILE")->capture_default_str();
   race->add_option("--reaction", options->reaction, "Seconds the hint player takes to follow the hand")
-      ->check(CLI::Range(0.0, 10.0))
+      ->check(FiniteRange(0.0, 10.0))
       ->capture_default_str();
   race->add_option("--trace", options->trace, "Write a JSON line per frame: every racer's position, speed, form, segment");
   race->add_flag("--quiet", options->quiet, "Print only the result");

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "app/CommandOptions.h"
 #include "app/GameSession.h"
 #include "app/RaceCommand.h"
 #include "app/race/RaceRunner.h"
@@ -109,7 +110,7 @@ void AddSoakCommand(CLI::App& app) {
   auto options = std::make_shared<SoakOptions>();
   CLI::App* soak = app.add_subcommand("soak", "Play many random races; exit 1 if one crashes, errs or never ends");
   soak->add_option("--races", options->races, "How many races")->check(CLI::Range(1, 1000000))->capture_default_str();
-  soak->add_option("--seed", options->seed, "Seed of the draws")->capture_default_str();
+  soak->add_option("--seed", options->seed, "Seed of the draws")->check(Unsigned64())->capture_default_str();
   soak->add_flag("--quiet", options->quiet, "Print only failed races and the summary");
   soak->callback([options] { Run(*options); });
 }

@@ -44,10 +44,15 @@ TEST_F(AdsCommandTest, ARunStartsTheNetworksAndRaisedWarningsReachTheGuard) {
   EXPECT_EQ(TestSupport::Calls(Lines("web"), "get").size(), 2u) << "the offline location look-ups";
 }
 
-TEST_F(AdsCommandTest, AnOutOfRangeWarningTimeIsRefused) {
-  ProgramResult result = Ads({"--seconds", "1", "--low-memory-at", "-3"});
-  EXPECT_NE(result.exitCode, 0);
-  EXPECT_FALSE(result.err.empty());
+TEST_F(AdsCommandTest, OutOfRangeAndNotANumberTimesAreRefused) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--seconds", "1", "--low-memory-at", "-3"},
+           {"--seconds", "nan"},
+           {"--seconds", "1", "--low-memory-at", "nan"}}) {
+    ProgramResult result = Ads(args);
+    EXPECT_NE(result.exitCode, 0) << args.back();
+    EXPECT_NE(result.err.find("is not a number from 0 to 3600"), std::string::npos) << result.err;
+  }
 }
 
 }  // namespace

@@ -119,6 +119,33 @@ TEST_F(PrefsCommandTest, BadInputFailsClearlyAndChangesNothing) {
   EXPECT_EQ(Prefs({"list", "--prefs", store()}).out, "Cash = 150\n");
 }
 
+// A store of the released game cut inside its table page used to list as empty, exit 0.
+TEST_F(PrefsCommandTest, ADamagedStoreFailsEveryCommandAndIsKeptAside) {
+  const std::string released = ReadFile(std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite");
+  for (const char* command : {"list", "get", "set"}) {
+    SCOPED_TRACE(command);
+    std::ofstream(store(), std::ios::binary | std::ios::trunc) << released.substr(0, 5000);
+    std::vector<std::string> args = {command};
+    if (std::string(command) != "list") args.push_back("Level");
+    if (std::string(command) == "set") args.push_back("9");
+    args.insert(args.end(), {"--prefs", store()});
+    ProgramResult run = Prefs(args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("is damaged"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("capeline prefs: the store was damaged; it is kept as "), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.sqlite.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+      ++kept;
+      EXPECT_EQ(ReadFile(entry.path()), released.substr(0, 5000));
+    }
+  }
+  EXPECT_EQ(kept, 3);
+}
+
 TEST_F(PrefsCommandTest, UsesTheDefaultStoreAndReadsCreateNothing) {
   const std::filesystem::path defaultStore = dir_ / "data" / "capeline" / "prefs.sqlite";
   EXPECT_EQ(Prefs({"list"}).exitCode, 0);

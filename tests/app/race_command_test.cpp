@@ -2,12 +2,17 @@
 // carries progress from race to race, the player policies, and clear refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "app/GameSession.h"
 #include "app/race/PlayerPolicy.h"
 #include "app/race/RaceRunner.h"
 #include "game/data/Prefs.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -67,7 +72,7 @@ TEST(PlayerPolicies, TapsFilesAreReadStrictly) {
   ASSERT_EQ(taps.size(), 2u);
   EXPECT_DOUBLE_EQ(taps[1].time, 2);
   EXPECT_EQ(taps[1].button, 0);
-  for (const char* bad : {"1.5", "1.5 x", "1.5 1 2", "-1 0", "1 5", "2 0\n1 0", "1,5 1"}) {
+  for (const char* bad : {"1.5", "1.5 x", "1.5 1 2", "-1 0", "1 5", "2 0\n1 0", "1,5 1", "inf 0", "nan 1", "1e400 0"}) {
     taps.clear();
     error.clear();
     EXPECT_FALSE(Race::ParseTaps(bad, taps, error)) << bad;
@@ -76,6 +81,16 @@ TEST(PlayerPolicies, TapsFilesAreReadStrictly) {
   EXPECT_EQ(Race::MakePolicy("fastest", 0.35, 1, error), nullptr);
   EXPECT_NE(error.find("hint, best, boy, random or taps:FILE"), std::string::npos);
   EXPECT_EQ(Race::MakePolicy("taps:/no/such/file", 0.35, 1, error), nullptr);
+  EXPECT_EQ(Race::MakePolicy("taps:/", 0.35, 1, error), nullptr) << "a folder is no taps file";
+  EXPECT_NE(error.find("cannot read the taps file /"), std::string::npos) << error;
+
+  // A file that is not text is named in the message, never copied into the terminal.
+  taps.clear();
+  EXPECT_FALSE(Race::ParseTaps("1 0\n\x1b[2J\xff\x01" + std::string(200, 'z') + "\n", taps, error));
+  EXPECT_NE(error.find("line 2 "), std::string::npos) << error;
+  EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+  EXPECT_NE(error.find("\\x1b[2J\\xff\\x01zz"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 200u) << error;
 }
 
 // A view of a race frame: the hand on button 1 of Boy / Spiderman / Flash.
@@ -148,6 +163,32 @@ TEST(RaceRunner, TenLevelsInARowAdvanceTheLevelTheCashAndTheHeroLevels) {
   }
 }
 
+// Stored counts at the top of int: a win, its reward and the next level's start hold them at
+// INT_MAX instead of wrapping round (cash used to show -2147483000 and store 0).
+TEST(RaceRunner, CountsAtTheTopOfIntStayThere) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 3;
+  options.experiments = {"ABTest_Short_Levels=true"};
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  ASSERT_TRUE(session) << error;
+  constexpr int kTop = std::numeric_limits<int>::max();
+  Race::StoreProgress(1);
+  Prefs::SetUserCash(2147483000);
+  Prefs::SetUserLev(kTop);
+  Prefs::SetInterCallCount(kTop);
+  Race::RaceRunner runner(*session);
+  auto best = Race::MakePolicy("best", 0.35, 3, error);
+  Race::RaceResult result = runner.Race(*best);
+  ASSERT_EQ(result.problem, "");
+  ASSERT_EQ(result.outcome, Race::Outcome::Finished) << Race::OutcomeName(result.outcome);
+  EXPECT_EQ(Prefs::UserCash(), kTop);
+  EXPECT_EQ(result.coinsEarned, kTop - 2147483000);
+  EXPECT_EQ(Prefs::UserLev(), kTop);
+  EXPECT_EQ(Prefs::InterCallCount(), kTop);
+}
+
 class RaceCommandTest : public testing::Test {
  protected:
   TestSupport::ProgramResult Race(std::vector<std::string> args) {
@@ -160,17 +201,28 @@ class RaceCommandTest : public testing::Test {
 };
 
 TEST_F(RaceCommandTest, BadArgumentsAreRefusedWithAClearMessage) {
+  constexpr int kRefusedValue = 105;  // CLI11's exit code for a value its check refused
   struct Case {
     std::vector<std::string> args;
     const char* message;
+    int exitCode = 1;
   };
   for (const Case& c : {Case{{"--fresh", "--list", "longer"}, "--list is main, short, faster1, faster2 or faster3"},
                         Case{{"--fresh", "--level", "400"}, "the main list has levels 1 to "},
                         Case{{"--fresh", "--player", "taps:/no/such"}, "cannot read the taps file"},
                         Case{{"--fresh", "--experiment", "ABTest_AI_Difficulty"}, "PROPERTY=VALUE"},
-                        Case{{"--fresh", "--experiment", "Nope=1"}, "no experiment sets \"Nope\""}}) {
+                        Case{{"--fresh", "--experiment", "Nope=1"}, "no experiment sets \"Nope\""},
+                        Case{{"--fresh", "--player", "taps:/"}, "cannot read the taps file /"},
+                        Case{{"--fresh", "--level", "1", "--list", "short", "--quiet", "--trace", "/dev/full"},
+                             "cannot write the trace file /dev/full"},
+                        Case{{"--fresh", "--reaction", "nan"}, "--reaction: Value nan is not a number from 0 to 10",
+                             kRefusedValue},
+                        Case{{"--fresh", "--reaction", "inf"}, "--reaction: Value inf is not a number", kRefusedValue},
+                        Case{{"--fresh", "--seed", "-1"}, "--seed: Value -1 is not a whole number", kRefusedValue},
+                        Case{{"--fresh", "--seed", "18446744073709551616"},
+                             "--seed: Value 18446744073709551616 is not", kRefusedValue}}) {
     TestSupport::ProgramResult r = Race(c.args);
-    EXPECT_EQ(r.exitCode, 1) << c.args.back();
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 }
@@ -193,6 +245,44 @@ TEST_F(RaceCommandTest, AFormSwitchedAtTheLadderTopDoesNotStrandTheRacerAtItsFoo
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("result       finished"), std::string::npos) << args[9] << "\n" << r.out;
   }
+}
+
+// A store that can no longer grow (a file-size limit of 40 KiB, past the 32 KiB index file the
+// log needs, stands in for a full disk): the race is played, the lost progress is one error line, and the command fails.
+TEST_F(RaceCommandTest, ProgressThatCannotBeSavedFailsTheRaceWithOneLine) {
+  const std::filesystem::path store = dir_ / "prefs.sqlite";
+  std::filesystem::copy_file(std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite", store);
+  TestSupport::ProgramResult r = TestSupport::RunProgram(
+      "/bin/bash",
+      {"-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" race --prefs \"$1\" --level 1 --list short --player best --quiet",
+       CAPELINE_BINARY, store.string()},
+      {{"HOME", (dir_ / "home").string()}, {"XDG_DATA_HOME", (dir_ / "data").string()}});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.out.find("result       finished"), std::string::npos) << r.out;
+  std::size_t lines = 0;
+  for (std::size_t at = r.err.find("PreferenceStore: progress is not being saved: "); at != std::string::npos;
+       at = r.err.find("PreferenceStore: progress is not being saved: ", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << r.err;
+  EXPECT_NE(r.err.find("capeline race: progress is not being saved"), std::string::npos) << r.err;
+}
+
+// A damaged store: the player is told where it was kept, and the race starts afresh at level 1.
+TEST_F(RaceCommandTest, ADamagedStoreIsKeptAsideAndTheRaceStartsAfresh) {
+  const std::filesystem::path store = dir_ / "prefs.sqlite";
+  std::ifstream in(std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite", std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::ofstream(store, std::ios::binary) << bytes.substr(0, 8000);
+  TestSupport::ProgramResult r = Race({"--prefs", store.string(), "--list", "short", "--player", "best"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the game starts again on a new store"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("stored level 1,"), std::string::npos) << r.out;
+  std::string error;
+  auto reopened = Platform::SqlitePreferenceStore::Open(store, error);
+  ASSERT_NE(reopened, nullptr) << error;
+  EXPECT_TRUE(reopened->keptAside().empty());
+  EXPECT_EQ(reopened->GetInt("Level"), 2);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "app/race/PlayerPolicy.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -65,22 +68,55 @@ class BoyPolicy final : public PlayerPolicy {
   std::optional<int> Decide(const RaceView&) override { return std::nullopt; }
 };
 
-// Taps a random shown button every half second to three seconds.
+// Taps a random shown button every half second to three seconds, then keeps the form it took
+// it changed to until the racer has crossed the kind of segment that was ahead when it tapped: a
+// wall takes its climber the whole climb, and a player who changes form half-way up never gets
+// over it. A form that cannot cross is given up once the racer has stood still for a second
+// (stopped before the obstacle), and after kMaxHold seconds at most.
 class RandomPolicy final : public PlayerPolicy {
  public:
   explicit RandomPolicy(std::uint64_t seed) : random_(seed) {}
   std::optional<int> Decide(const RaceView& view) override {
+    if (Holding(view)) return std::nullopt;
     if (view.time < nextTap_ || view.buttons.empty()) return std::nullopt;
     nextTap_ = view.time + std::uniform_real_distribution<double>(0.5, 3.0)(random_);
     auto button = static_cast<std::size_t>(
         std::uniform_int_distribution<std::size_t>(0, view.buttons.size() - 1)(random_));
     if (!view.pressable[button]) return std::nullopt;
+    if (view.buttons[button] != view.form) {
+      heldFor_ = view.segmentAhead;
+      heldSince_ = movedAt_ = view.time;
+      movedFrom_ = view.position;
+      reached_ = false;
+    }
     return static_cast<int>(button);
   }
 
  private:
+  static constexpr double kMaxHold = 8;    // the longest crossing, a climb, takes 6 s
+  static constexpr double kStillFor = 1;   // seconds without moving that end a hold
+  static constexpr float kMove = 0.25f;    // units that count as moving
+
+  bool Holding(const RaceView& view) {
+    if (heldFor_ == PlatformType::None) return false;
+    bool on = view.segmentUnder == heldFor_;
+    reached_ = reached_ || on;
+    if (Platform::Vector3::Distance(view.position, movedFrom_) > kMove) {
+      movedFrom_ = view.position;
+      movedAt_ = view.time;
+    }
+    if ((reached_ && !on) || view.time - movedAt_ >= kStillFor || view.time - heldSince_ >= kMaxHold)
+      heldFor_ = PlatformType::None;
+    return heldFor_ != PlatformType::None;
+  }
+
   std::mt19937_64 random_;
   double nextTap_ = 0.5;
+  PlatformType heldFor_ = PlatformType::None;  // the segment kind the form was taken for
+  double heldSince_ = 0;
+  bool reached_ = false;                       // the racer has been on that kind since
+  Platform::Vector3 movedFrom_;                // where the racer last moved from, and when
+  double movedAt_ = 0;
 };
 
 class TapsPolicy final : public PlayerPolicy {
@@ -98,6 +134,25 @@ class TapsPolicy final : public PlayerPolicy {
   std::size_t next_ = 0;
 };
 
+// A line of a taps file as an error message may show it: bytes outside printable ASCII as
+// \xNN escapes, and at most 60 of them.
+std::string Shown(std::string_view line) {
+  constexpr std::size_t kMost = 60;
+  std::string out;
+  for (char c : line.substr(0, kMost)) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '\\') {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      out += hex;
+    }
+  }
+  if (line.size() > kMost) out += "...";
+  return out;
+}
+
 }  // namespace
 
 bool ParseTaps(const std::string& text, std::vector<Tap>& taps, std::string& error) {
@@ -114,11 +169,12 @@ bool ParseTaps(const std::string& text, std::vector<Tap>& taps, std::string& err
       auto [end1, e1] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), tap.time);
       auto [end2, e2] = std::from_chars(button.data(), button.data() + button.size(), tap.button);
       ok = e1 == std::errc() && end1 == seconds.data() + seconds.size() && e2 == std::errc() &&
-           end2 == button.data() + button.size() && tap.time >= 0 && tap.button >= 0 && tap.button < 5 &&
+           end2 == button.data() + button.size() && std::isfinite(tap.time) && tap.time >= 0 && tap.button >= 0 &&
+           tap.button < 5 &&
            (taps.empty() || tap.time >= taps.back().time);
     }
     if (!ok) {
-      error = "line " + std::to_string(number) + " is not \"SECONDS BUTTON\" (button 0 to 4, times in order): " + line;
+      error = "line " + std::to_string(number) + " is not \"SECONDS BUTTON\" (button 0 to 4, times in order): " + Shown(line);
       return false;
     }
     taps.push_back(tap);
@@ -134,13 +190,18 @@ std::unique_ptr<PlayerPolicy> MakePolicy(const std::string& name, double reactio
   if (name == "random") return std::make_unique<RandomPolicy>(seed);
   if (name.rfind("taps:", 0) == 0) {
     std::string file = name.substr(5);
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, ec) || !in) {
       error = "cannot read the taps file " + file;
       return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+      error = "cannot read the taps file " + file;
+      return nullptr;
+    }
     std::vector<Tap> taps;
     if (!ParseTaps(text.str(), taps, error)) {
       error = file + ": " + error;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/Enums.h"
+#include "platform/core/Math.h"
 
 namespace Race {
 
@@ -23,6 +24,8 @@ struct RaceView {
   int handButton = -1;                    // the button the tutorial hand points at, or -1
   SuperHeroType form = SuperHeroType::Boy;
   PlatformType segmentAhead = PlatformType::None;  // the segment the racer meets next
+  PlatformType segmentUnder = PlatformType::None;  // the segment the racer is on
+  Platform::Vector3 position;                      // the racer's
   // The form's speed on a kind, as the game's hero data has it for the player.
   std::function<float(SuperHeroType, PlatformType)> speedOf;
 };

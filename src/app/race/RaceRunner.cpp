@@ -135,6 +135,8 @@ void See(const SuperHeroController& player, double time, HudButtons& hud, RaceVi
   view.segmentAhead = player.currentFrontPlatform.platformType != PlatformType::None
                           ? player.currentFrontPlatform.platformType
                           : player.currentPlatform.platformType;
+  view.segmentUnder = player.currentPlatform.platformType;
+  view.position = player.transform().position();
   view.pressable.clear();
   view.handButton = -1;
   for (int i = 0; i < static_cast<int>(view.buttons.size()); ++i) {
@@ -196,6 +198,7 @@ RaceResult RaceRunner::Race(PlayerPolicy& player, const RaceOptions& options) {
   if (options.throughToNextLevel && result.outcome != Outcome::TimedOut) AfterRace(options, result);
   result.coinsEarned = Prefs::UserCash() - cashBefore;
   result.eventsSent = EventsSent() - eventsBefore;
+  if (result.problem.empty() && !session_.saveFailure().empty()) result.problem = session_.saveFailure();
   return result;
 }
 

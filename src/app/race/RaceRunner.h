@@ -50,7 +50,8 @@ struct RaceResult {
   int nextLevel = 0;                  // the level the reload built (0: none)
   bool finite = true;                 // no racer position was ever NaN or infinite
   std::vector<std::string> errorLines;  // error log lines during the race
-  std::string problem;                // why the flow could not go on, if it stopped early
+  std::string problem;                // why the flow could not go on, if it stopped early, or
+                                      // why the progress was not saved
 };
 
 struct RaceOptions {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -194,5 +195,13 @@ class Prefs {
   // Display names for computer racers; repeated names are entries of their own.
   static const std::array<std::string_view, 109> RandomPlayerNames;
 };
+
+// value + amount, held at the ends of int instead of wrapping round: a stored count or cash
+// near INT_MAX stays there rather than turning negative.
+constexpr int SaturatingAdd(int value, int amount) {
+  int sum = 0;
+  if (__builtin_add_overflow(value, amount, &sum)) return amount > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  return sum;
+}
 
 }  // namespace AddOns

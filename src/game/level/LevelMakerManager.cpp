@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 
 using AddOns::Prefs;
+using AddOns::SaturatingAdd;
 using TX::Structure::SuperHeroController;
 
 namespace {
@@ -160,7 +161,7 @@ int LevelMakerManager::ChooseLevelIndex() const {
   if (!LevelManager::instance) return 0;
   int index = Prefs::CurrentLevelIndexPlaying();
   int previous = Prefs::PreviousLevelIndexCompleted();
-  if (index == previous) ++index;
+  if (index == previous) index = SaturatingAdd(index, 1);
   int last = static_cast<int>(levelsData.size()) - 1;
   if (index > last) {
     // Past the end of the list: play on from a random level other than the one just won. A

@@ -18,8 +18,10 @@
 #include "game/ui/UIManager.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Services.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using AddOns::Prefs;
+using AddOns::SaturatingAdd;
 using KorvaneMonetization::EventsTracking::EventsTracker;
 using KorvaneMonetization::EventsTracking::LevelProgStatusType;
 using KorvaneMonetization::EventsTracking::TutorialStepType;
@@ -67,7 +69,7 @@ void LevelManager::Start() {
     soundDirector->StopSuperHeroSounds();
     soundDirector->SuperHeroSounds(false);
   }
-  Prefs::SetInterCallCount(Prefs::InterCallCount() + 1);
+  Prefs::SetInterCallCount(SaturatingAdd(Prefs::InterCallCount(), 1));
 }
 
 void LevelManager::CalculateTotalDistance() {
@@ -155,10 +157,13 @@ void LevelManager::UpdateIconPosition(Platform::Vector3 p, Platform::RectTransfo
 std::string LevelManager::ItemUsed() const { return uIManager ? uIManager->itemUsed : std::string(kNoItem); }
 
 void LevelManager::LevelComplete(int position) {
+  // The level's result (the completed level, the new level, the counters the events keep) is
+  // one commit: a crash half-way would leave the stored level one behind the level played.
+  Platform::PreferenceGroup result;
   if (soundDirector) soundDirector->EnableSuperHeroSound(false);
   Prefs::SetPreviousLevelIndexCompleted(Prefs::CurrentLevelIndexPlaying());
   SendLevelCompleteEvent();
-  Prefs::SetUserLev(Prefs::UserLev() + 1);
+  Prefs::SetUserLev(SaturatingAdd(Prefs::UserLev(), 1));
   currentLevelState = LevelState::Passed;
   if (soundDirector) {
     soundDirector->StopSuperHeroSounds();

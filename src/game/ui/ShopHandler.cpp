@@ -9,8 +9,10 @@
 #include "game/ui/UIManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using AddOns::Prefs;
+using AddOns::SaturatingAdd;
 using namespace KorvaneMonetization::EventsTracking;
 
 namespace {
@@ -203,6 +205,7 @@ void ShopHandler::PurchaseSkin() {
   if (!stats || stats->isUnlocked) return;
   int price = stats->price;
   if (Prefs::UserCash() >= price) {
+    Platform::PreferenceGroup purchase;  // the cash and the skin, together
     SuperHeroType hero = HeroOf(selectedSuperHero);
     Prefs::SkinRecord record = Prefs::SkinRecordOf(hero);
     for (int& entry : record)
@@ -238,7 +241,7 @@ void ShopHandler::FreeCashByWatchingRewardedAd() {
     if (Tracker())
       Tracker()->TrackEarningTransaction(GameItemPurchaseSources::RewardedAd, kFreeCash, Prefs::UserCash(),
                                          GameEarningSource::FreeCash, Prefs::CurrentLevelIndexPlaying());
-    Prefs::SetUserCash(Prefs::UserCash() + kFreeCash);
+    Prefs::SetUserCash(SaturatingAdd(Prefs::UserCash(), kFreeCash));
     if (self) self->UpdateCashTexts();
   });
 }

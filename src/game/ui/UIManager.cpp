@@ -30,6 +30,7 @@
 
 using AddOns::Extensions;
 using AddOns::Prefs;
+using AddOns::SaturatingAdd;
 using namespace KorvaneMonetization::EventsTracking;
 using KorvaneMonetization::AdsManagement::AdsManager;
 
@@ -93,13 +94,6 @@ void UIManager::Awake() {
   Instance = this;
   RegisterCall(std::string(kStopBlinkEffect), [this] { StopBlinkEffect(); });
   RegisterCall(std::string(kDelayWork), [this] { DelayWork(); });
-  // The first frame presses every switch once, which inverts them back and applies them. A
-  // scene without the switches leaves the stored values alone.
-  if (!toggleButtons.empty()) {
-    Prefs::SetSoundsToggle(!Prefs::SoundsToggle());
-    Prefs::SetMusicToggle(!Prefs::MusicToggle());
-    Prefs::SetHapticsToggle(!Prefs::HapticsToggle());
-  }
   AddAndUpdateCash(0);
   DisplayingSplashScreen = true;
   ShopHandler::SetUpSuperHeroesShopValues();
@@ -117,8 +111,17 @@ void UIManager::Start() {
   // Only a scene with a splash screen can end the splash state.
   DisplayingSplashScreen = Platform::Time::realtimeSinceStartup() < kSplashWindowSeconds && splashScreenManager;
   SetActive(mainPanel.Get(), true);
-  for (auto& button : toggleButtons)
-    if (button) button->onClick().Invoke();
+  // Every switch is inverted, then pressed once, which inverts it back and applies it. One
+  // commit: a game killed in between would otherwise keep the switches inverted for good. A
+  // scene without the switches leaves the stored values alone.
+  if (!toggleButtons.empty()) {
+    Platform::PreferenceGroup settings;
+    Prefs::SetSoundsToggle(!Prefs::SoundsToggle());
+    Prefs::SetMusicToggle(!Prefs::MusicToggle());
+    Prefs::SetHapticsToggle(!Prefs::HapticsToggle());
+    for (auto& button : toggleButtons)
+      if (button) button->onClick().Invoke();
+  }
   if (DisplayingSplashScreen) {
     SetActive(splashScreenManager.Get(), true);
     isSplashScreenPlaying = true;
@@ -165,7 +168,7 @@ void UIManager::SplashScreenEnded() {
 // --- texts --------------------------------------------------------------------------
 
 void UIManager::AddAndUpdateCash(int count) {
-  int balance = Prefs::UserCash() + count;
+  int balance = SaturatingAdd(Prefs::UserCash(), count);
   for (Platform::Text* t : {mainCash.Get(), shopCash.Get(), levelCompleteCash.Get()}) SetText(t, std::to_string(balance));
   Prefs::SetUserCash(balance);
 }
@@ -398,9 +401,12 @@ void UIManager::Replay() {
 }
 
 void UIManager::NextLevel() {
-  Prefs::SetPreviousLevelIndexCompleted(Prefs::CurrentLevelIndexPlaying());
-  Prefs::SetCurrentLevelIndexPlaying(Prefs::CurrentLevelIndexPlaying() + 1);
-  Prefs::SetUserLev(Prefs::UserLev() + 1);
+  {
+    Platform::PreferenceGroup skip;
+    Prefs::SetPreviousLevelIndexCompleted(Prefs::CurrentLevelIndexPlaying());
+    Prefs::SetCurrentLevelIndexPlaying(SaturatingAdd(Prefs::CurrentLevelIndexPlaying(), 1));
+    Prefs::SetUserLev(SaturatingAdd(Prefs::UserLev(), 1));
+  }
   LoadGameScene();
 }
 
@@ -418,7 +424,7 @@ void UIManager::Feedback() { Platform::Services::Get<Platform::MailLink>().Open(
 
 void UIManager::SwitchToArcadeIdle() { Platform::Engine::Current().LoadScene(1); }
 
-void UIManager::AddCash() { Prefs::SetUserCash(Prefs::UserCash() + kAddCashAmount); }
+void UIManager::AddCash() { Prefs::SetUserCash(SaturatingAdd(Prefs::UserCash(), kAddCashAmount)); }
 
 void UIManager::UpdateClickText() {
   ++clickCount;

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
+#include "platform/prefs/PreferenceStore.h"
 
 using AddOns::Extensions;
 using AddOns::Prefs;
@@ -158,6 +159,7 @@ void UIManager::UpgradeHero(int hero, bool adWatch) {
   } else {
     int cost = static_cast<int>(card.cost);
     int levelBefore = Prefs::HeroLevel(form);
+    Platform::PreferenceGroup purchase;  // the cash and the new level, together
     Prefs::SetUserCash(Prefs::UserCash() - cost);
     UpdateLevelText();
     if (Tracker()) {
@@ -273,8 +275,11 @@ void UIManager::UnlockVehicle() {
     };
     auto first = std::find_if(levels.begin(), levels.end(), offers);
     if (first == levels.end()) return;
-    Prefs::SetPreviousLevelIndexCompleted(playing);
-    Prefs::SetCurrentLevelIndexPlaying(static_cast<int>(first - levels.begin()));
+    {
+      Platform::PreferenceGroup jump;
+      Prefs::SetPreviousLevelIndexCompleted(playing);
+      Prefs::SetCurrentLevelIndexPlaying(static_cast<int>(first - levels.begin()));
+    }
     if (Tracker())
       Tracker()->TrackItemUnlocking(Prefs::CurrentLevelIndexPlaying(), PurchasableGameItemCategory::SuperHero,
                                     PurchasableGameItemType::SuperHeroUnlock, 0, 0, GameItemPurchaseSources::RewardedAd);

@@ -89,6 +89,9 @@ class CurlRequest final : public HttpRequest {
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        // Ending a transfer whose name look-up is still running would otherwise wait for the
+        // resolver thread: as long as the name server takes, however short the timeout.
+        curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(CurlHttpClient::maxBodyBytes)) ==
             CURLE_OK &&
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData) == CURLE_OK &&

@@ -3,10 +3,20 @@
 // The six operations the game uses. Implementations: SqlitePreferenceStore (the default,
 // one file, every write committed before it returns) and MemoryPreferenceStore (tests).
 // The game reaches the store in use through PreferenceStore::Current().
+//
+// Writes that belong together (a level's result, a purchase: the cash and the item) are made
+// inside a PreferenceGroup: they reach the file in one commit or not at all, so a crash in
+// between never leaves half of them.
+//
+// The operations cannot report a failure to their caller; a write that does not reach the file
+// is reported once instead: one error line, the failure listener (a window shows it to the
+// player), and writeFailure(), which tools check before they report success.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Platform {
 
@@ -21,10 +31,42 @@ class PreferenceStore {
   virtual bool HasKey(std::string_view key) = 0;
   virtual void DeleteAll() = 0;
 
+  // Use PreferenceGroup. Groups nest; the outermost one commits.
+  virtual void BeginGroup() {}
+  virtual void EndGroup() {}
+
+  // What went wrong with the first write that was lost since the store opened; empty while
+  // every write has reached the file.
+  const std::string& writeFailure() const { return writeFailure_; }
+  using FailureListener = std::function<void(std::string_view message)>;
+  // Called once, with the error line's text, when the first write is lost.
+  void SetWriteFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }
+
   // The store the game reads and writes. Never null: an in-memory store until one is set.
   static PreferenceStore& Current();
   // Makes `store` current (not owned; it must outlive its use). Null restores the default.
   static void SetCurrent(PreferenceStore* store);
+
+ protected:
+  // Records a lost write. Only the first is logged and passed to the listener: a full disk
+  // refuses every later write too, and one clear line says it all.
+  void ReportWriteFailure(std::string_view message);
+
+ private:
+  std::string writeFailure_;
+  FailureListener failureListener_;
+};
+
+// Makes the writes of its lifetime one commit of `store`.
+class PreferenceGroup {
+ public:
+  explicit PreferenceGroup(PreferenceStore& store = PreferenceStore::Current()) : store_(store) { store_.BeginGroup(); }
+  ~PreferenceGroup() { store_.EndGroup(); }
+  PreferenceGroup(const PreferenceGroup&) = delete;
+  PreferenceGroup& operator=(const PreferenceGroup&) = delete;
+
+ private:
+  PreferenceStore& store_;
 };
 
 }  // namespace Platform

@@ -5,7 +5,14 @@
 // other way round, as MemoryPreferenceStore does. Keys and values travel only as bound
 // parameters of prepared statements. The operations of PreferenceStore cannot report a
 // failure (a full disk, a file locked for too long); lastError() tells what went wrong with
-// the last operation, for tools that must know.
+// the last operation, for tools that must know, and a lost write is reported once
+// (PreferenceStore::writeFailure). A group of writes is one transaction.
+//
+// Opening checks the file (PRAGMA quick_check). A damaged store is never written over: it is
+// renamed aside ("prefs.sqlite.damaged-20250102-030405", with its journal files), a warning
+// names both files, and the game starts on a new, empty store in its place. What a damaged
+// page still shows cannot be trusted (a missing row reads as its default: an earlier level,
+// no cash), so nothing is taken over from it; the kept file is there for a person to look at.
 //
 // Reads go through a cache of the keys already read or written (the game reads some values
 // every frame); writes go to the file first and reach the cache only once committed. The
@@ -34,9 +41,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
  public:
   using Value = std::variant<int, std::string>;
 
-  // Opens the store at `path`, creating the file and its folder when missing. Returns null
-  // and fills `error` when the folder cannot be created, the file cannot be opened or is not
-  // a database.
+  // Opens the store at `path`, creating the file and its folder when missing; a damaged store
+  // is kept aside and a new one started (keptAside()). Returns null and fills `error` when the
+  // folder cannot be created, the file cannot be opened or checked, is not a database, or a
+  // damaged file cannot be moved aside.
   static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& path, std::string& error);
   // $XDG_DATA_HOME/capeline/prefs.sqlite, else ~/.local/share/capeline/prefs.sqlite. Open
   // creates the folder.
@@ -52,12 +60,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) override;
   void DeleteAll() override;
+  void BeginGroup() override;
+  void EndGroup() override;
 
-  // Every key with its value, sorted by key (byte order). Values of another kind, written
-  // by some other program, are left out.
+  // Every key with its value, sorted by key (byte order). A row this store cannot read (a
+  // value of another kind, written by some other program) is left out and makes lastError()
+  // name its key.
   std::vector<std::pair<std::string, Value>> Entries();
   // Empty when the last operation succeeded; otherwise what went wrong.
   const std::string& lastError() const { return lastError_; }
+  // Where the damaged store found at this path on opening was kept; empty when it was sound.
+  const std::filesystem::path& keptAside() const { return keptAside_; }
 
  private:
   struct StatementDeleter {
@@ -79,13 +92,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
   explicit SqlitePreferenceStore(sqlite3* db);
   // The key's cached state, read from the file on first use; null when that read failed.
   const Cached* Lookup(std::string_view key, std::string_view what);
-  void Write(std::string_view key, Value value, std::string_view what);
+  void Write(std::string_view key, Value value, std::string what);
   bool Prepare(std::string& error);
-  // Runs a statement that returns no rows; records the outcome in lastError_.
-  void Execute(sqlite3_stmt* statement, std::string_view what);
+  // Runs a statement that changes the file; records the outcome in lastError_. False on failure.
+  bool Execute(sqlite3_stmt* statement, std::string_view what);
+  // Runs one of the transaction statements.
+  bool ExecuteSql(const char* sql, std::string_view what);
   // Steps a statement that returns at most one row; false (and lastError_) on failure.
   bool StepRow(sqlite3_stmt* statement, std::string_view what, bool& hasRow);
-  void Fail(std::string_view what);
+  void FailRead(std::string_view what);
+  void FailWrite(std::string_view what);
 
   sqlite3* db_;
   Statement select_;
@@ -93,6 +109,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   Statement deleteAll_;
   Statement entries_;
   std::string lastError_;
+  std::filesystem::path keptAside_;
+  bool readFailureLogged_ = false;
+  int groupDepth_ = 0;
+  bool groupFailed_ = false;  // a write of the open group did not take: the whole group rolls back
   std::unordered_map<std::string, Cached, KeyHash, std::equal_to<>> cache_;
 };
 

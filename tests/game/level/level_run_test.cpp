@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Services.h"
+#include "support/CommitRecorder.h"
 
 namespace {
 
@@ -142,6 +143,19 @@ TEST_F(LevelRun, WinAtLevelTenSendsItsMilestoneBeforeTheLevelRises) {
     EXPECT_EQ(m.token.size(), 6u);
     for (char ch : m.token) EXPECT_TRUE((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) << m.token;
   }
+}
+
+// The level's result is one commit: a game killed half-way used to keep the completed level
+// but not the new one, and from then on played one level ahead of the stored level.
+TEST_F(LevelRun, AWinStoresTheLevelsResultAsOneCommit) {
+  Prefs::SetUserLev(4);
+  Prefs::SetCurrentLevelIndexPlaying(4);
+  TestSupport::CommitRecorder commits(level.scene.store);
+  run().LevelComplete(0);
+  EXPECT_EQ(Prefs::UserLev(), 5);
+  EXPECT_EQ(Prefs::PreviousLevelIndexCompleted(), 4);
+  TestSupport::CommitRecorder::Commit result = commits.CommitOf("Level");
+  EXPECT_TRUE(result.count("PreviousLevelIndexCompleted")) << "the level and the completed level go together";
 }
 
 TEST_F(LevelRun, AWinOpensTheProgressionPanelOneSecondLater) {

@@ -6,6 +6,7 @@
 #include "UiScene.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UiAccess.h"
+#include "support/CommitRecorder.h"
 
 namespace {
 
@@ -87,6 +88,17 @@ TEST(Progression, BuyingAnUpgradeRaisesTheLevelAndTheCardComesBackOneLevelHigher
   EXPECT_FALSE(UiAccess::Visible(kCard0 + "/buyButton"));
   EXPECT_NEAR(UiAccess::Scale(kCard0)->x, 1, 1e-5);
   EXPECT_FALSE(UiAccess::Visible(kCard1 + "/buyButton"));  // 50 buys nothing
+}
+
+TEST(Progression, AnUpgradeStoresTheCashAndTheNewLevelTogether) {
+  UiScene scene;
+  SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 0}, {SuperHeroType::Flash, 3}});
+  Menu(scene, 250);
+  TestSupport::CommitRecorder commits(scene.store);
+  ASSERT_TRUE(UiAccess::Press(kCard0 + "/buyButton"));
+  ASSERT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 1);
+  const TestSupport::CommitRecorder::Commit expected = {"Cash", "HERO_LEVEL"};
+  EXPECT_EQ(commits.CommitOf("Cash"), expected);
 }
 
 TEST(Progression, TheLastUpgradeFillsFiveStarsAndTheFormIsNoLongerOffered) {

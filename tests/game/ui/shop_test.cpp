@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
+#include "support/CommitRecorder.h"
 #include "game/ui/ShopHandler.h"
 #include "game/ui/UiAccess.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -66,6 +67,20 @@ TEST(Shop, BuyingASkinPaysWearsItAndSelectingAnotherOwnedSkinWearsThatOne) {
   ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
   EXPECT_EQ(Record(SuperHeroType::Hulk), "1,-1,-1,2,-1,-1");
   EXPECT_EQ(Prefs::UserCash(), 1800);  // owned: no second payment
+}
+
+// The cash and the skin are one commit: a game killed between them neither takes the money
+// without the skin nor gives the skin for nothing.
+TEST(Shop, APurchaseStoresTheCashAndTheSkinTogether) {
+  UiScene scene;
+  OpenShop(scene, 5000);
+  TestSupport::CommitRecorder commits(scene.store);
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[5]"));
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  ASSERT_EQ(Prefs::UserCash(), 1800);
+  const TestSupport::CommitRecorder::Commit expected = {"Cash", "Hulk"};
+  EXPECT_EQ(commits.CommitOf("Cash"), expected);
 }
 
 TEST(Shop, ALockedSkinBeyondTheBalanceCannotBeBought) {

@@ -4,15 +4,23 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -286,6 +294,76 @@ TEST_F(CurlHttpClientTest, DroppingARequestInFlightIsSafe) {
   }
   request.reset();
   EXPECT_TRUE(Fetch(server_.Url("/hello"))->succeeded()) << "the client goes on working";
+}
+
+// Runs in a child process of its own: a user, mount and network namespace in which the only
+// name server is a socket on 127.0.0.1:53 that never answers (and glibc waits 30 s for it).
+// Exit codes: 0 passed; 77 the namespaces are not allowed here; others name the failure.
+enum NameServerOutcome { kPassed = 0, kNotDone = 10, kNotTimedOut, kPollHeldUp, kDropHeldUp, kNoNamespaces = 77 };
+
+bool WriteText(const char* path, const std::string& text) {
+  FILE* file = std::fopen(path, "w");
+  if (!file) return false;
+  bool ok = std::fputs(text.c_str(), file) >= 0;
+  return std::fclose(file) == 0 && ok;
+}
+
+bool EnterSilentNameServerWorld(const std::string& resolvConf, int& silentSocket) {
+  uid_t uid = getuid();
+  gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) != 0) return false;
+  if (!WriteText("/proc/self/setgroups", "deny") || !WriteText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+      !WriteText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+    return false;
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  if (!WriteText(resolvConf.c_str(), "nameserver 127.0.0.1\noptions timeout:30 attempts:1\n")) return false;
+  if (mount(resolvConf.c_str(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0) return false;
+  int control = socket(AF_INET, SOCK_DGRAM, 0);
+  ifreq loopback{};
+  std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+  if (control < 0 || ioctl(control, SIOCGIFFLAGS, &loopback) != 0) return false;
+  loopback.ifr_flags = static_cast<short>(loopback.ifr_flags | IFF_UP);
+  if (ioctl(control, SIOCSIFFLAGS, &loopback) != 0) return false;
+  close(control);
+  silentSocket = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(53);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return silentSocket >= 0 && bind(silentSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
+TEST(CurlHttpClientNames, ANameServerThatNeverAnswersHoldsUpNoPollAndNoDrop) {
+  std::string resolvConf = (std::filesystem::temp_directory_path() / ("capeline-resolv-" + std::to_string(getpid()))).string();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int silent = -1;
+    if (!EnterSilentNameServerWorld(resolvConf, silent)) _exit(kNoNamespaces);
+    CurlHttpClient client;
+    const double timeout = 1;
+    auto request = client.Get("http://racers.capeline.invalid/", timeout);
+    PollResult result = PollUntilDone(*request);
+    if (!result.done) _exit(kNotDone);
+    if (request->error().find("timed out after 1 s") == std::string::npos) _exit(kNotTimedOut);
+    // A poll that waited for the resolver would take the name server's 30 s.
+    if (result.longestPoll > std::chrono::duration<double>(timeout / 2)) _exit(kPollHeldUp);
+    auto dropped = client.Get("http://rivals.capeline.invalid/", 10);
+    dropped->done();
+    auto before = Clock::now();
+    dropped.reset();
+    if (Clock::now() - before > std::chrono::duration<double>(timeout / 2)) _exit(kDropHeldUp);
+    _exit(kPassed);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::remove(resolvConf.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) == kNoNamespaces) GTEST_SKIP() << "user, mount and network namespaces are not allowed here";
+  const char* what[] = {"", "the request never ended", "the request did not end as a timeout",
+                        "a done() call waited for the name server", "dropping a request waited for the name server"};
+  int code = WEXITSTATUS(status);
+  EXPECT_EQ(code, kPassed) << (code >= kNotDone && code <= kDropHeldUp ? what[code - kNotDone + 1] : "exit code");
 }
 
 class CannedClient final : public HttpClient {

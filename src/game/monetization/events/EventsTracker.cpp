@@ -428,6 +428,7 @@ void EventsTracker::OnDestroy() {
 }
 
 void EventsTracker::SaveCounters() const {
+  Platform::PreferenceGroup counters(Store());
   Store().SetInt(Keys::SessionCount, _sessionCount);
   Store().SetInt(Keys::TotalPlayTime, _totalPlayTime);
   Store().SetInt(Keys::UserTransactionCountSoFar, _userTransactionCountSoFar);
