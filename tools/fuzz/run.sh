@@ -53,7 +53,7 @@ case "$target" in
   content)
     mapfile -t sources < <(find "$root/src/platform" "$root/src/game" -name '*.cpp' | sort)
     # -fsanitize=function trips an assembler fault of clang 14 on some coroutine code.
-    flags+=(-fno-sanitize=function -isystem /usr/include/bullet "-DCAPELINE_CONTENT_DIR=\"$root/content\"" '-DCAPELINE_VERSION="fuzz"')
+    flags+=(-fno-sanitize=function -isystem /usr/include/bullet "-DCAPELINE_CONTENT_DIR=\"$root/content\"" "-DCAPELINE_INSTALLED_CONTENT=\"../share/capeline/content\"" '-DCAPELINE_VERSION="fuzz"')
     libraries=(-lBulletDynamics -lBulletCollision -lLinearMath -lsqlite3 -lcurl -lfmt) ;;
   *) echo "fuzz: unknown target $target"; exit 2 ;;
 esac
