@@ -26,5 +26,10 @@ shot() {
 # The splash is over after 6.65 s.
 shot menu 4 8
 shot race 4 13 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@9.5"
+# Level 1 with Spiderman from its first building: the walls between the camera and the racer
+# are drawn faint.
+shot race-building 1 25 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@10.2"
+# Five offered forms: the wide row of hero buttons.
+shot race-five-forms 20 14 ui/mainPanel/playButton@7.5
 shot level-complete 0 15 ui/mainPanel/playButton@7.5
 shot shop 4 9 ui/mainPanel/shopButton@7.5

@@ -44,6 +44,7 @@ void BM_WindowFrame(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  player->SetFocus(GameSession::FollowedRacer);
   std::vector<Platform::ContentError> errors;
   player->FitUi(UiLayout::Load(session->content(), errors).referenceResolution);
   session->LoadGameScene();

@@ -7,6 +7,7 @@
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "game/monetization/events/ExperimentPass.h"
+#include "game/presentation/CameraController.h"
 #include "game/ui/GameUiBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -114,4 +115,8 @@ GameSession::~GameSession() {
     std::error_code ec;
     std::filesystem::remove_all(freshFolder_, ec);
   }
+}
+
+const Platform::Transform* GameSession::FollowedRacer() {
+  return CameraController::inst ? CameraController::inst->target.Get() : nullptr;
 }

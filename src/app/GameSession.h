@@ -59,6 +59,9 @@ class GameSession {
   // while every write has reached the file. The player sees it as a toast when it happens.
   const std::string& saveFailure() const { return store_->writeFailure(); }
 
+  // The racer the race camera follows (the player's), or null when it follows none.
+  static const Platform::Transform* FollowedRacer();
+
   // Loads the game scene (build index 0), as the game's start does.
   void LoadGameScene();
   // Empties the store and sets the session's experiments again: the next scene load starts as

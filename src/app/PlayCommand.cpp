@@ -121,6 +121,7 @@ void Play(const PlayOptions& options) {
   // headless runs do, so that it plays the same on every run.
   session->ads().SetClosedByPlayer(options.screenshot.empty());
   player->SetControls(PlayControls());
+  player->SetFocus(GameSession::FollowedRacer);
   if (!options.trace.empty() || !options.controlsFile.empty()) {
     auto recorder = std::make_unique<PlayRecorder>();
     if (!recorder->Open(options.trace, options.controlsFile, error)) Fail(error);

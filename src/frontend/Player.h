@@ -21,6 +21,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ class Player {
   // Root screen-space canvases are scaled so that a layout of this size fits the window
   // (the whole of it shows, centred); none is scaled when it is not set.
   void FitUi(Vector2 referenceSize) { uiReference_ = referenceSize; }
+  // The racer the camera follows (the scene is drawn to keep it in sight, and marks it).
+  void SetFocus(std::function<const Platform::Transform*()> focus) { scene_->SetFocus(std::move(focus)); }
   // A scheduled press that is refused or finds nothing counts as a missed press.
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
 

@@ -13,6 +13,14 @@ struct SceneLook {
   float ambient = 0.45f;                                 // share of light on faces away from the sun
   float fogStart = 90;                                   // metres from the camera
   float fogEnd = 420;
+  // What stands between the camera and the followed racer: drawn at this share of its opacity
+  // when its bounds, grown by the margin, cross the line from the camera to the racer's chest.
+  float occluderAlpha = 0.25f;
+  float occluderMargin = 0.4f;  // metres
+  // The ring that marks the player's racer, lying at its feet.
+  Platform::Color markerColor{1.0f, 1.0f, 1.0f, 0.9f};
+  float markerRadius = 1.0f;  // metres, to the ring's middle
+  float markerWidth = 0.22f;
 };
 
 // The skin tint: "_HSV_H" turns the hue by that many degrees, "_HSV_S" and "_HSV_V" scale

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -161,7 +162,47 @@ float BlendSwell(const SkinnedMeshRenderer& r) {
   return n > 0 ? 1 + 0.2f * std::clamp(total / (100.0f * static_cast<float>(n)), 0.0f, 1.0f) : 1;
 }
 
+// Whether the segment a→b passes through the box of these half extents about `centre`, turned
+// by `rotation` (slabs along the box's own axes).
+bool SegmentCrossesBox(Vector3 a, Vector3 b, Vector3 centre, Quaternion rotation, Vector3 half) {
+  Quaternion inverse = rotation.Inverse();
+  Vector3 start = inverse * (a - centre), along = inverse * (b - a);
+  const float p[3] = {start.x, start.y, start.z}, d[3] = {along.x, along.y, along.z}, h[3] = {half.x, half.y, half.z};
+  float enter = 0, leave = 1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-6f) {
+      if (std::fabs(p[i]) > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - p[i]) / d[i], t1 = (h[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// The line the camera must see along: from the eye to the followed racer's chest, stopping
+// short of the racer so that it and the ground it stands on are never faded.
+struct SceneRenderer::Sightline {
+  static constexpr float kChestHeight = 1.0f, kShortOfRacer = 1.2f;
+  Vector3 from, to;
+  const Transform* racer;
+
+  Sightline(Vector3 eye, const Transform& racer_) : from(eye), racer(&racer_) {
+    Vector3 chest = racer_.position() + Vector3{0, kChestHeight, 0};
+    Vector3 toChest = chest - eye;
+    float length = toChest.Magnitude();
+    to = length > kShortOfRacer ? eye + toChest * ((length - kShortOfRacer) / length) : eye;
+  }
+  bool HiddenBy(const Transform& t, Vector3 extent, float margin) const {
+    if (&t == racer || t.IsChildOf(*racer)) return false;
+    return SegmentCrossesBox(from, to, t.position(), t.rotation(), extent * 0.5f + Vector3{margin, margin, margin});
+  }
+};
 
 SceneRenderer::SceneRenderer(SceneLook look) : look_(look) {
   look_.sunDirection = look_.sunDirection.Normalized();
@@ -253,8 +294,9 @@ struct SceneRenderer::ViewVolume {
   }
 };
 
-void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Mat4& view, float pixelsPerUnit,
-                                  bool orthographic, std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent) {
+void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, const Sightline* sight, const Mat4& view,
+                                  float pixelsPerUnit, bool orthographic, std::vector<MeshDraw>& opaque,
+                                  std::vector<MeshDraw>& translucent) {
   auto add = [&](const Renderer& r, const Mesh& mesh, float swell, Color color) {
     if (mesh.kind == PrimitiveType::None) return;
     const Transform& t = r.transform();
@@ -277,11 +319,17 @@ void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, cons
     auto inverse2 = [](float s) { return std::fabs(s) > 1e-6f ? 1 / (s * s) : 1e12f; };
     float* inverse = draw.instance.inverseScale2;
     inverse[0] = inverse2(scale.x), inverse[1] = inverse2(scale.y), inverse[2] = inverse2(scale.z);
+    bool seeThrough = color.a < 0.999f;
+    // A faded closed mesh keeps to its front faces: its far side would double the veil.
+    bool faded = sight && sight->HiddenBy(t, extent, look_.occluderMargin);
+    if (faded) {
+      color.a *= look_.occluderAlpha;
+      ++stats_.faded;
+    }
     float* c = draw.instance.color;
     c[0] = color.r, c[1] = color.g, c[2] = color.b, c[3] = color.a;
-    bool translucentDraw = color.a < 0.999f;
-    if (draw.mesh->closed && !translucentDraw) draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;
-    (translucentDraw ? translucent : opaque).push_back(draw);
+    if (draw.mesh->closed && !seeThrough) draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;
+    (seeThrough || faded ? translucent : opaque).push_back(draw);
   };
   for (auto* r : engine.FindObjectsOfType<MeshRenderer>())
     if (r->enabled())
@@ -307,6 +355,24 @@ void SceneRenderer::AddRibbon(const std::vector<Vector3>& points, const std::vec
     ColorVertex a = v(points[i] - s0, i), b = v(points[i] + s0, i), c = v(points[i + 1] + s1, i + 1),
                 d = v(points[i + 1] - s1, i + 1);
     for (const ColorVertex& x : {a, b, c, a, c, d}) ribbonVertices_.push_back(x);
+  }
+}
+
+void SceneRenderer::AddRing(Vector3 centre) {
+  // A flat band a little above the feet, so that it does not flicker into the ground.
+  constexpr int kSegments = 40;
+  constexpr float kLift = 0.06f;
+  const Color& c = look_.markerColor;
+  float inner = look_.markerRadius - look_.markerWidth * 0.5f, outer = look_.markerRadius + look_.markerWidth * 0.5f;
+  auto at = [&](int i, float radius) {
+    float angle = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
+    return ColorVertex{{centre.x + radius * std::cos(angle), centre.y + kLift, centre.z + radius * std::sin(angle)},
+                       {c.r, c.g, c.b, c.a},
+                       1};
+  };
+  for (int i = 0; i < kSegments; ++i) {
+    ColorVertex a = at(i, inner), b = at(i, outer), d = at(i + 1, outer), e = at(i + 1, inner);
+    for (const ColorVertex& x : {a, b, d, a, d, e}) ribbonVertices_.push_back(x);
   }
 }
 
@@ -381,9 +447,12 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
   float pixelsPerUnit = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
                                                : static_cast<float>(height) * 0.5f * projection.at(1, 1);
+  const Transform* racer = focus_ ? focus_() : nullptr;
+  std::optional<Sightline> sight;
+  if (racer) sight.emplace(eye, *racer);
   std::vector<MeshDraw> opaque, translucent;
-  CollectMeshes(engine, ViewVolume(viewProjection, eye, look_.fogEnd), view, pixelsPerUnit, camera->orthographic(),
-                opaque, translucent);
+  CollectMeshes(engine, ViewVolume(viewProjection, eye, look_.fogEnd), sight ? &*sight : nullptr, view, pixelsPerUnit,
+                camera->orthographic(), opaque, translucent);
   std::sort(translucent.begin(), translucent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
   // Opaque meshes in runs of one shape: the runs in the order of their nearest mesh, each run
   // near to far, so that most hidden parts fail the depth test before they are shaded.
@@ -449,6 +518,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
     AddRibbon(points, colors, widths, eye);
     ++stats_.ribbons;
   }
+  if (racer) AddRing(racer->position());
   DrawColored(ribbonVertices_, GL_TRIANGLES, viewProjection, eye, 0);
 
   pointVertices_.clear();

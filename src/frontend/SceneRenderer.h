@@ -5,11 +5,14 @@
 //   - LineRenderer and TrailRenderer: flat ribbons turned towards the camera, their colours
 //     running from start to end (a trail's points fade with their age);
 //   - ParticleSystem: round point sprites in each particle's colour and size.
+// With a followed racer given (SetFocus), meshes that stand between the camera and it are drawn
+// faint (so a wall never fills the view) and a ring on its ground marks it as the player's.
 // Everything is fogged towards the sky colour with distance; meshes wholly outside the view or
 // beyond the fog are left out, and round meshes that cover few pixels are drawn coarser. The
 // meshes of one shape go in one instanced draw. Needs a current GL context.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -28,6 +31,7 @@ class SceneRenderer {
     int meshes = 0;
     int ribbons = 0;
     int particles = 0;
+    int faded = 0;  // meshes drawn faint because they hid the followed racer
   };
 
   explicit SceneRenderer(SceneLook look = {});
@@ -38,6 +42,8 @@ class SceneRenderer {
   // Clears to the sky and draws into the current framebuffer of this size.
   void Draw(Platform::Engine& engine, int width, int height);
   const Stats& lastStats() const { return stats_; }
+  // The racer the camera follows, asked each frame; null for none.
+  void SetFocus(std::function<const Platform::Transform*()> focus) { focus_ = std::move(focus); }
 
  private:
   struct GpuMesh {
@@ -68,8 +74,11 @@ class SceneRenderer {
 
   const GpuMesh& MeshFor(Platform::PrimitiveType kind, Platform::Vector3 size, int slices);
   struct ViewVolume;
-  void CollectMeshes(Platform::Engine& engine, const ViewVolume& volume, const Mat4& view, float pixelsPerUnit,
-                     bool orthographic, std::vector<MeshDraw>& opaque, std::vector<MeshDraw>& translucent);
+  struct Sightline;
+  void CollectMeshes(Platform::Engine& engine, const ViewVolume& volume, const Sightline* sight, const Mat4& view,
+                     float pixelsPerUnit, bool orthographic, std::vector<MeshDraw>& opaque,
+                     std::vector<MeshDraw>& translucent);
+  void AddRing(Platform::Vector3 centre);
   void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
                  const std::vector<float>& widths, Platform::Vector3 eye);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye);
@@ -77,6 +86,7 @@ class SceneRenderer {
                    Platform::Vector3 eye, float pointScale);
 
   SceneLook look_;
+  std::function<const Platform::Transform*()> focus_;
   unsigned meshProgram_ = 0, colorProgram_ = 0;
   unsigned colorVao_ = 0, colorVbo_ = 0;
   unsigned instanceVbo_ = 0;  // every mesh instance of a frame, uploaded once

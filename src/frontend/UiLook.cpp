@@ -17,22 +17,23 @@ struct FormLook {
   Color color;
 };
 
-// One colour per hero form, in the forms' order.
+// One colour per hero form, in the forms' order: its buttons, portraits and its suit material
+// (content/materials/<Form>Suit.json), far enough apart that no two forms read alike.
 constexpr std::array<FormLook, 14> kForms{{
     {"Boy", {0.55f, 0.55f, 0.60f, 1}},
     {"Spiderman", {0.85f, 0.15f, 0.15f, 1}},
-    {"Ironman", {0.80f, 0.35f, 0.10f, 1}},
+    {"Ironman", {0.75f, 0.45f, 0.05f, 1}},
     {"Aquaman", {0.10f, 0.60f, 0.55f, 1}},
     {"Flash", {0.95f, 0.75f, 0.10f, 1}},
     {"Batman", {0.20f, 0.20f, 0.25f, 1}},
-    {"Hulk", {0.25f, 0.65f, 0.20f, 1}},
+    {"Hulk", {0.38f, 0.55f, 0.10f, 1}},
     {"Superman", {0.15f, 0.30f, 0.85f, 1}},
-    {"Wolverine", {0.90f, 0.80f, 0.20f, 1}},
+    {"Wolverine", {0.45f, 0.30f, 0.12f, 1}},
     {"Iceman", {0.55f, 0.80f, 0.95f, 1}},
-    {"CaptainAmerica", {0.20f, 0.35f, 0.70f, 1}},
-    {"GreenLantern", {0.20f, 0.80f, 0.35f, 1}},
-    {"Tornadoman", {0.60f, 0.60f, 0.75f, 1}},
-    {"Antman", {0.70f, 0.15f, 0.25f, 1}},
+    {"CaptainAmerica", {0.12f, 0.20f, 0.50f, 1}},
+    {"GreenLantern", {0.10f, 0.88f, 0.45f, 1}},
+    {"Tornadoman", {0.58f, 0.42f, 0.85f, 1}},
+    {"Antman", {0.75f, 0.10f, 0.45f, 1}},
 }};
 
 constexpr Color kDark{0.12f, 0.15f, 0.28f, 1};
@@ -60,6 +61,12 @@ std::string Spaced(std::string_view name) {
 
 }  // namespace
 
+std::optional<Color> FormColor(std::string_view form) {
+  for (const FormLook& f : kForms)
+    if (f.name == form) return f.color;
+  return std::nullopt;
+}
+
 Look SpriteLook(std::string_view sprite) {
   // Pictures of a form: "<Form>Button", "<Form>Portrait", "<Form>Progression", "<Form>Silhouette",
   // "<Form>Skin<k>".
@@ -81,8 +88,8 @@ Look SpriteLook(std::string_view sprite) {
       {"HeroButtonSelected", {kGold, ""}},
       {"HeroButtonHighlight", {kGold, "", false, true}},
       {"TutorialHand", {{1.0f, 0.85f, 0.70f, 1}, "TAP", true}},
-      {"Star", {kGold, ""}},
-      {"StarOutline", {{0.25f, 0.25f, 0.30f, 1}, ""}},
+      {"Star", {kGold, "", false, false, false, true}},
+      {"StarOutline", {{0.25f, 0.25f, 0.30f, 1}, "", false, false, false, true}},
       {"Badge", {kRed, "!", true}},
       {"PlayerMarker", {kGreen, "", true}},
       {"RivalMarker", {kRed, "", true}},
@@ -92,6 +99,7 @@ Look SpriteLook(std::string_view sprite) {
       {"ShopTab", {kGrey, ""}},
       {"ShopTabSelected", {kGold, ""}},
       {"CardBackground", {{0.22f, 0.27f, 0.45f, 1}, ""}},
+      {"UpgradeCard", {{0.10f, 0.12f, 0.22f, 0.92f}, ""}},
       {"Equipped", {kGreen, "EQUIPPED"}},
       {"SkinHighlight", {kGold, "", false, true}},
       {"Arrow", {kGold, "V"}},  // white marks show on it

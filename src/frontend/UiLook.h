@@ -22,7 +22,12 @@ struct Look {
   bool round = false;    // a disc (or ellipse) instead of a rectangle
   bool outline = false;  // only the edge is drawn
   bool title = false;    // the mark is a title at the top rather than centred
+  bool star = false;     // a five-pointed star inside the rectangle
 };
+
+// A hero form's own colour ("Flash", "GreenLantern"): its buttons, portraits and suit. Nothing
+// for a name that is not a form.
+std::optional<Platform::Color> FormColor(std::string_view form);
 
 // Unknown ids (and the empty id) are plain white, so the image's own colour shows.
 Look SpriteLook(std::string_view sprite);

@@ -230,6 +230,25 @@ void UiRenderer::DrawShape(const std::vector<Vector2>& shape, bool fan, const Lo
   }
 }
 
+void UiRenderer::DrawStar(const ScreenQuad& quad, const std::vector<Vector2>& shown, unsigned colour) const {
+  Vector2 lo, hi;
+  Bounds(quad, lo, hi);
+  Vector2 centre = (lo + hi) * 0.5f;
+  float outer = 0.5f * std::min(hi.x - lo.x, hi.y - lo.y), inner = outer * 0.45f;
+  ImVec2 points[10];
+  for (int i = 0; i < 10; ++i) {
+    float a = Mathf::PI * (static_cast<float>(i) / 5 - 0.5f), r = i % 2 ? inner : outer;
+    points[i] = ImVec2(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+  }
+  Vector2 from{FLT_MAX, FLT_MAX}, to{-FLT_MAX, -FLT_MAX};
+  for (Vector2 p : shown) from = {std::min(from.x, p.x), std::min(from.y, p.y)}, to = {std::max(to.x, p.x), std::max(to.y, p.y)};
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  list.PushClipRect(ImVec2(from.x, from.y), ImVec2(to.x, to.y), true);
+  ImVec2 middle(centre.x, centre.y);
+  for (int i = 0; i < 10; ++i) list.AddTriangleFilled(middle, points[i], points[(i + 1) % 10], colour);
+  list.PopClipRect();
+}
+
 void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize) const {
   if (mark.empty() || alpha <= 0) return;
   Vector2 lo, hi;
@@ -283,7 +302,8 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
   if (shape.empty()) return;
   bool fan = image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
              image.fillMethod() != FillMethod::Vertical;
-  DrawShape(shape, fan, look, ToImColor(color, alpha * look.color.a));
+  if (look.star) DrawStar(e.quad, shape, ToImColor(color, alpha * look.color.a));
+  else DrawShape(shape, fan, look, ToImColor(color, alpha * look.color.a));
   if (image.type() == ImageType::Simple) DrawMark(look.mark, e.quad, alpha);
 }
 

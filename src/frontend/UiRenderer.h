@@ -58,6 +58,8 @@ class UiRenderer {
   void DrawBackdrop(const UiElement& element) const;
   // A filled polygon (a fan from its first point when `fan`), or the look's ellipse or edge.
   void DrawShape(const std::vector<Vector2>& shape, bool fan, const Look& look, unsigned colour) const;
+  // A star filling `quad`, cut to the part of it that `shown` covers (a filled star's share).
+  void DrawStar(const ScreenQuad& quad, const std::vector<Vector2>& shown, unsigned colour) const;
   // Centred on the quad; with `maxSize`, a title of at most that size at the top.
   void DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize = 0) const;
   void DrawImage(const UiElement& element, const UiState& state, const Platform::Selectable* hovered) const;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "frontend/PngFile.h"
@@ -107,6 +108,20 @@ std::size_t Colours(const RgbaImage& image) {
   return colours.size();
 }
 
+// Share of the commonest colour (to 1/16 of each channel) in the rows between these fractions
+// of the height: near 1 when one flat surface fills them.
+double CommonestShare(const RgbaImage& image, double fromRow, double toRow) {
+  std::map<int, int> counts;
+  int total = 0, most = 0;
+  for (int y = static_cast<int>(fromRow * image.height); y < static_cast<int>(toRow * image.height); y += 2)
+    for (int x = 0; x < image.width; x += 2) {
+      auto p = image.At(x, y);
+      most = std::max(most, ++counts[(p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16)]);
+      ++total;
+    }
+  return total ? static_cast<double>(most) / total : 0;
+}
+
 // Pixels of light grey to white between two layout corners: white text, dimmed or not by a
 // panel's backdrop, over the coloured sky and the dark panels.
 int TextPixels(const RgbaImage& image, Vector2 topLeft, Vector2 bottomRight) {
@@ -193,6 +208,17 @@ TEST_F(PlayWindowTest, ALevelOfThreeFormsShowsThreeHeroButtons) {
   for (int i = 0; i < Layout().hudButtons; ++i) {
     auto p = Probe(race, HeroFrameAt(i));
     EXPECT_TRUE(HeroFrame(p)) << "hero button " << i << ": " << Describe(p);
+  }
+}
+
+TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
+  // Level 1 on a fresh store, Spiderman taken at the first building: at these moments the
+  // camera stands against or inside a building's wall, which is drawn faint.
+  for (double at : {26.0, 34.0}) {
+    std::string name = "wall" + std::to_string(static_cast<int>(at));
+    RgbaImage race = Take(name, dir / (name + ".db"), at, {Press("ui/mainPanel/playButton", kMenuAt)}, {"2@10.2"});
+    // The 3D view between the progress row and the hero buttons.
+    EXPECT_LT(CommonestShare(race, 0.1, 0.65), 0.8) << "at " << at << " s";
   }
 }
 

@@ -228,7 +228,8 @@ class UiTree {
     GameObject* main = b.Panel(*root, "mainPanel", false);
     ui->mainPanel = main;
     ui->mainLevelText = b.Label(*main, "levelText", {}, {0, top - 200});
-    ui->mainCash = b.Label(*main, "cashText", {}, {300, top - 100});
+    // The counter sits between the mail and settings buttons, clear of both up to seven digits.
+    ui->mainCash = b.Label(*main, "cashText", {}, {150, top - 100});
     // Bottom rows stay above the 168-unit banner.
     ui->versionText = b.Label(*main, "versionText", {}, {0, bottom + 220});
     b.Press(*main, "playButton", {0, bottom + 400}, Call(&UIManager::PlayLevel), {500, 180});
@@ -244,14 +245,16 @@ class UiTree {
       UpgradeButton u;
       u.mainButton = card;
       u.mainButtonIcon = card->AddComponent<Image>();
-      u.IconBgImage = b.Picture(*card, "iconBackground", "CardBackground", {0, 80}, {300, 300});
-      u.buttonIcon = b.Picture(*card, "icon", "", {0, 80}, {260, 260});
-      u.priceText = b.Label(*card, "priceText", {}, {0, -150});
-      u.buyButton = b.Press(*card, "buyButton", {0, -200}, {});
-      u.adWatchButton = b.Press(*card, "adWatchButton", {0, -200}, {});
+      u.mainButtonIcon->SetSprite("UpgradeCard");
+      // Top to bottom: the form's picture, its stars, the price, the buy or watch-ad button.
+      u.IconBgImage = b.Picture(*card, "iconBackground", "CardBackground", {0, 110}, {250, 250});
+      u.buttonIcon = b.Picture(*card, "icon", "", {0, 110}, {220, 220});
+      u.priceText = b.Label(*card, "priceText", {}, {0, -105});
+      u.buyButton = b.Press(*card, "buyButton", {0, -185}, {}, {240, 90});
+      u.adWatchButton = b.Press(*card, "adWatchButton", {0, -185}, {}, {240, 90});
       for (int s = 0; s < 5; ++s) {
-        u.startImages.emplace_back(b.Picture(*card, "starOutline", "StarOutline", {-120.0f + 60 * static_cast<float>(s), -80}, {50, 50}));
-        Image* star = b.Filled(*card, "star", "Star", {-120.0f + 60 * static_cast<float>(s), -80}, {50, 50});
+        u.startImages.emplace_back(b.Picture(*card, "starOutline", "StarOutline", {-120.0f + 60 * static_cast<float>(s), -45}, {50, 50}));
+        Image* star = b.Filled(*card, "star", "Star", {-120.0f + 60 * static_cast<float>(s), -45}, {50, 50});
         star->SetFillMethod(Platform::FillMethod::Horizontal);
         star->SetFillAmount(0);
         u.starImages.emplace_back(star);
@@ -336,7 +339,7 @@ class UiTree {
     settingsManager->latePopObjRT = settingsClose->gameObject().GetComponent<RectTransform>();
     b.Press(*ui->mainPanel, "settingsButton", {400, top - 100}, [settingsRef] {
       if (settingsRef) settingsRef->OpenPanel();
-    }, {120, 120});
+    });
   }
 
   // Shop.
