@@ -5,8 +5,9 @@
 #
 #   tools/fuzz/run.sh [BUILD_DIR] [SECONDS] [TARGET]     (defaults: build/fuzz, 5, events)
 #
-# The content target compiles each source to its own object (FUZZ_JOBS at a time, default 4)
-# and recompiles only what changed; a changed header recompiles them all.
+# The content target compiles each source to its own object (FUZZ_JOBS at a time, default 4,
+# with the common headers precompiled) and recompiles only what changed; a changed header
+# recompiles them all.
 # The corpus grows in BUILD_DIR/TARGET/corpus from run to run; a crashing input is saved in
 # BUILD_DIR/TARGET/artifacts. Exits 77 (ctest: skipped) when clang or libFuzzer is not
 # installed.
@@ -77,6 +78,12 @@ if [ "$target" = content ]; then
   done
   if [ ${#compile[@]} -gt 0 ] || [ ! -x "$binary" ]; then
     printf '%s\n' "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" >"$work/flags"
+    # The standard and JSON headers most sources include, parsed once (a quarter of the time).
+    printf '#include <%s>\n' algorithm cmath functional map memory optional string string_view vector \
+      nlohmann/json.hpp >"$objects/common.h"
+    mapfile -t objectFlags <"$work/flags"
+    "$cxx" "${objectFlags[@]}" -x c++-header "$objects/common.h" -o "$objects/common.h.pch"
+    printf '%s\n' -include-pch "$objects/common.h.pch" >>"$work/flags"
     printf '%s\0' "${compile[@]}" | xargs -0 -r -I{} -P "${FUZZ_JOBS:-4}" bash -c \
       'mapfile -t f <"$2"; o="$4/$(echo "${1#"$5"/}" | tr / _).o"; "$3" "${f[@]}" -c "$1" -o "$o.tmp" && mv "$o.tmp" "$o"' \
       _ {} "$work/flags" "$cxx" "$objects" "$root"
