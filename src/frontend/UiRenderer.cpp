@@ -317,6 +317,9 @@ void UiRenderer::DrawText(const UiElement& e, bool caret) const {
   StyledText styled = ParseRichText(text.text(), text.richText(), base);
   float size = (look ? look->size : text.fontSize()) * e.scale;
   if (alpha <= 0 || styled.text.empty() || size < 1) return;
+  // However small the window scales the layout, a label stays readable.
+  constexpr float kLeastTextPixels = 12;
+  size = std::max(size, kLeastTextPixels);
   Vector2 lo, hi;
   Bounds(e.quad, lo, hi);
   float width = std::max(hi.x - lo.x, size);

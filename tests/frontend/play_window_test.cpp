@@ -154,7 +154,7 @@ struct PlayWindowTest : ::testing::Test {
   RgbaImage Take(const std::string& name, const std::filesystem::path& prefs, double seconds,
                  std::vector<std::string> presses = {}, std::vector<std::string> keys = {}) {
     auto file = dir / (name + ".png");
-    std::vector<std::string> args{"play", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight), "--seed", "7",
+    std::vector<std::string> args{"play", "--width", std::to_string(width), "--height", std::to_string(height), "--seed", "7",
                                   "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
     for (auto& p : presses) args.insert(args.end(), {"--press", p});
     for (auto& k : keys) args.insert(args.end(), {"--key", k});
@@ -166,6 +166,7 @@ struct PlayWindowTest : ::testing::Test {
     return image;
   }
   TestSupport::TempDir dir;
+  int width = kWidth, height = kHeight;  // of the window Take opens
 };
 
 TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm) {
@@ -219,6 +220,17 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
     RgbaImage race = Take(name, dir / (name + ".db"), at, {Press("ui/mainPanel/playButton", kMenuAt)}, {"2@10.2"});
     // The 3D view between the progress row and the hero buttons.
     EXPECT_LT(CommonestShare(race, 0.1, 0.65), 0.8) << "at " << at << " s";
+  }
+}
+
+TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
+  width = 1280, height = 720;
+  RgbaImage splash = Take("splash", StoreAt("splash", 4), 1);
+  const Color kSplash{0.10f, 0.20f, 0.45f};
+  // Far left and right of the layout's column, which spans the middle 405 pixels.
+  for (int x : {10, 300, 980, 1270}) {
+    auto p = splash.At(x, 100);
+    EXPECT_TRUE(Near(p, kSplash)) << "x " << x << ": " << Describe(p);
   }
 }
 

@@ -107,10 +107,17 @@ class GameWindow {
     return std::nullopt;
   }
 
-  // A real click (XTest, through the X server) at the centre of the control.
+  // A real click (XTest, through the X server) at the centre of the control, once it has come
+  // to rest: a panel still growing open moves its buttons from one frame to the next.
   bool Click(const std::string& path, double seconds = 60) {
-    std::optional<Rect> r = WaitFor(path, seconds);
-    if (!r) return false;
+    auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    std::optional<Rect> r;
+    for (std::optional<Rect> before; Clock::now() < until; before = r) {
+      r = WaitFor(path, seconds);
+      if (!r) return false;
+      if (before && before->x == r->x && before->y == r->y && before->w == r->w && before->h == r->h) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
     int x = static_cast<int>(r->x + r->w / 2), y = static_cast<int>(r->y + r->h / 2);
     return Shell("xdotool mousemove --window " + std::to_string(Id()) + " " + std::to_string(x) + " " + std::to_string(y) +
                  " click 1");

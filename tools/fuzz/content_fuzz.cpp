@@ -118,7 +118,8 @@ std::string Mutate(const std::string& text, FuzzedDataProvider& in) {
       *node = Replacement(in);
     }
   }
-  return j.dump();
+  // Replacement texts may hold bytes that are not UTF-8; they reach the file as U+FFFD.
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {

@@ -81,6 +81,15 @@ class Builder {
     GameObject* g = Node(parent, std::move(name), {}, layout_.referenceResolution, active);
     return g;
   }
+  // A screen that covers the whole window, whatever its shape, not only the layout's column.
+  GameObject* Cover(GameObject& parent, std::string name, std::string sprite) {
+    GameObject* g = Node(parent, std::move(name), {}, {0, 0}, false);
+    auto* rt = g->GetComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    g->AddComponent<Image>()->SetSprite(std::move(sprite));
+    return g;
+  }
   Image* Picture(GameObject& parent, std::string name, std::string sprite, Vector2 at = {}, Vector2 size = {100, 100},
                  bool active = true) {
     auto* image = Node(parent, std::move(name), at, size, active)->AddComponent<Image>();
@@ -492,12 +501,10 @@ class UiTree {
   // by showing the main menu); the loading screen between races shows an MREC meanwhile.
   void Screens() {
     // Each screen covers the whole screen and takes the taps meant for what lies below.
-    GameObject* splash = b.Panel(*root, "splashScreen", false);
-    splash->AddComponent<Image>()->SetSprite("SplashScreen");
+    GameObject* splash = b.Cover(*root, "splashScreen", "SplashScreen");
     splash->AddComponent<KorvaneMonetization::AdsManagement::SplashScreenManager>()->loadingFillRT = LoadingBar(*splash);
     ui->splashScreenManager = splash;
-    GameObject* loading = b.Panel(*root, "loadingScreen", false);
-    loading->AddComponent<Image>()->SetSprite("LoadingScreen");
+    GameObject* loading = b.Cover(*root, "loadingScreen", "LoadingScreen");
     auto* loadingScreen = loading->AddComponent<KorvaneMonetization::AdsManagement::MrecLoadingScreen>();
     loadingScreen->loadingFillRT = LoadingBar(*loading);
     loadingScreen->showMrec = true;
