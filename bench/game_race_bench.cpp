@@ -74,7 +74,7 @@ void BM_LevelBuildLevel21(benchmark::State& state) {
   options.throughToNextLevel = false;
   run.runner->Race(*run.player, options);
   for (auto _ : state) {
-    std::vector<double> builds = Race::MeasureLevelBuilds(*run.runner, 1);
+    std::vector<double> builds = Race::MeasureLevelBuilds(*run.runner, kLevel, 1);
     if (builds.empty()) {
       state.SkipWithError("no level builder in the game scene");
       return;

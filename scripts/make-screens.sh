@@ -31,5 +31,7 @@ shot race 4 13 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@9.5"
 shot race-building 1 25 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@10.2"
 # Five offered forms: the wide row of hero buttons.
 shot race-five-forms 20 14 ui/mainPanel/playButton@7.5
+# The same race through to its finish: the progression panel fills the next form's picture.
+shot progression 1 39 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@10.2"
 shot level-complete 0 15 ui/mainPanel/playButton@7.5
 shot shop 4 9 ui/mainPanel/shopButton@7.5

@@ -1,6 +1,6 @@
 // `capeline bench [--level N ...] [--list L] [--builds B]`
 //
-// Builds and races levels headless (the hint player, three computer racers, a fresh store)
+// Builds and races levels headless (the hint player, the level's computer racers, a fresh store)
 // and reports, per level: simulated seconds per wall second, microseconds of game logic and
 // physics per 60 Hz frame (and its share of the 16.7 ms budget) and per physics step, the
 // level build time (median of B rebuilds in place) and the process's peak memory.
@@ -56,11 +56,12 @@ void Bench(const BenchOptions& options, int level) {
   auto player = Race::MakePolicy("hint", 0.35, 1, error);
   Race::RaceMeasure race = Race::MeasureRace(runner, *player);
   if (!race.result.problem.empty()) Fail(race.result.problem);
-  std::vector<double> builds = Race::MeasureLevelBuilds(runner, options.builds);
+  std::vector<double> builds = Race::MeasureLevelBuilds(runner, level, options.builds);
 
   double frameUs = race.MicrosecondsPerFrame();
   std::cout << fmt::format("level {} of the {} list: {} segments, {} computer racers, hint player: {}\n", level,
-                           options.list, race.result.segments, 3, OutcomeName(race.result.outcome))
+                           options.list, race.result.segments,
+                           race.result.racers > 0 ? race.result.racers - 1 : 0, OutcomeName(race.result.outcome))
             << fmt::format("  race            {:.1f} s simulated in {:.3f} s: {:.0f}x real time\n",
                            race.result.raceTime, race.wallSeconds, race.SimulatedPerWallSecond())
             << fmt::format("  per frame       {:.1f} us of game logic and physics ({:.2f} % of the 16.7 ms budget)\n",

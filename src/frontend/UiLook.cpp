@@ -74,7 +74,8 @@ Look SpriteLook(std::string_view sprite) {
     if (sprite.substr(0, form.name.size()) != form.name) continue;
     std::string_view rest = sprite.substr(form.name.size());
     if (rest == "Button" || rest == "Portrait" || rest == "Progression") return {form.color, Spaced(form.name)};
-    if (rest == "Silhouette") return {{0.18f, 0.18f, 0.22f, 1}, "?"};
+    // The unfilled share of the progression picture; the name rides on the fill above it.
+    if (rest == "Silhouette") return {{0.18f, 0.18f, 0.22f, 1}, ""};
     if (rest.size() == 5 && rest.substr(0, 4) == "Skin" && std::isdigit(static_cast<unsigned char>(rest[4]))) {
       int k = rest[4] - '0';
       // Skins 1 and 2 are tints of the first look, 3 to 5 other models: shown as hue turns.

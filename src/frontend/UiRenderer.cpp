@@ -304,7 +304,8 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
              image.fillMethod() != FillMethod::Vertical;
   if (look.star) DrawStar(e.quad, shape, ToImColor(color, alpha * look.color.a));
   else DrawShape(shape, fan, look, ToImColor(color, alpha * look.color.a));
-  if (image.type() == ImageType::Simple) DrawMark(look.mark, e.quad, alpha);
+  // A filled picture's mark stands whole over it, however much of it is filled.
+  DrawMark(look.mark, e.quad, alpha);
 }
 
 void UiRenderer::DrawText(const UiElement& e, bool caret) const {

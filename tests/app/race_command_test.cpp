@@ -10,8 +10,10 @@
 
 #include "app/GameSession.h"
 #include "app/race/PlayerPolicy.h"
+#include "app/race/RaceMeasure.h"
 #include "app/race/RaceRunner.h"
 #include "game/data/Prefs.h"
+#include "game/level/LevelMakerManager.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
@@ -60,9 +62,32 @@ TEST(RaceRunner, TheSameSeedAndInputsReplayByteForByte) {
   std::size_t racers = 0;
   for (std::size_t at = line.find("\"racer\""); at != std::string::npos; at = line.find("\"racer\"", at + 1)) ++racers;
   EXPECT_EQ(racers, 4u);
+  EXPECT_EQ(first.racers, racers) << "the result counts the racers of the scene";
 
   options.seed = 12;
   EXPECT_NE(TraceOfRace(options, "random", 12), a) << "another seed, another race";
+}
+
+// The finish stores the next level before anything is rebuilt; the timed rebuilds are of the
+// level that was raced all the same.
+TEST(RaceMeasure, LevelBuildsAreOfTheLevelNamedNotTheOneTheFinishStored) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = 3;
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  ASSERT_TRUE(session) << error;
+  Race::StoreProgress(4);
+  Race::RaceRunner runner(*session);
+  auto hint = Race::MakePolicy("hint", 0.35, 3, error);
+  Race::RaceResult raced = runner.Race(*hint);
+  ASSERT_EQ(raced.outcome, Race::Outcome::Finished) << Race::OutcomeName(raced.outcome);
+  ASSERT_EQ(Prefs::UserLev(), 5);
+  ASSERT_EQ(Race::MeasureLevelBuilds(runner, 4, 2).size(), 2u);
+  EXPECT_EQ(Prefs::UserLev(), 4);
+  ASSERT_TRUE(LevelMakerManager::instance);
+  EXPECT_EQ(LevelMakerManager::instance->GetCurrentLevel().platforms.size(), raced.segments);
+  EXPECT_EQ(LevelMakerManager::instance->GetCurrentLevel().superHeroes, raced.forms);
 }
 
 TEST(PlayerPolicies, TapsFilesAreReadStrictly) {

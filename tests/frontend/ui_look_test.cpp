@@ -30,7 +30,7 @@ TEST(UiLook, EachFormsPicturesShareItsColourAndName) {
   EXPECT_EQ(button.mark, "Captain America");
   EXPECT_EQ(portrait.color, button.color);
   EXPECT_NE(SpriteLook("SpidermanButton").color, button.color);
-  EXPECT_EQ(SpriteLook("SpidermanSilhouette").mark, "?");
+  EXPECT_EQ(SpriteLook("SpidermanSilhouette").mark, "");
   // Skins of one form differ from each other; an unknown id is plain white.
   EXPECT_NE(SpriteLook("HulkSkin1").color, SpriteLook("HulkSkin2").color);
   EXPECT_EQ(SpriteLook("NoSuchSprite").color, Platform::Color::White());

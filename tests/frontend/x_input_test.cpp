@@ -51,6 +51,7 @@ bool Shell(const std::string& command) { return std::system((command + " >/dev/n
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
 };
+bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 // One `capeline play` window on a store of its own.
 class GameWindow {
@@ -110,13 +111,15 @@ class GameWindow {
   // A real click (XTest, through the X server) at the centre of the control, once it has come
   // to rest: a panel still growing open moves its buttons from one frame to the next.
   bool Click(const std::string& path, double seconds = 60) {
+    std::optional<Rect> r = WaitFor(path, seconds);
+    if (!r) return false;
     auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    std::optional<Rect> r;
-    for (std::optional<Rect> before; Clock::now() < until; before = r) {
-      r = WaitFor(path, seconds);
-      if (!r) return false;
-      if (before && before->x == r->x && before->y == r->y && before->w == r->w && before->h == r->h) break;
+    for (std::optional<Rect> before; !before || !Same(*before, *r);) {
+      if (Clock::now() > until) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      before = r;
+      r = Reachable(path);
+      if (!r) return false;  // gone meanwhile (the screen moved on)
     }
     int x = static_cast<int>(r->x + r->w / 2), y = static_cast<int>(r->y + r->h / 2);
     return Shell("xdotool mousemove --window " + std::to_string(Id()) + " " + std::to_string(x) + " " + std::to_string(y) +

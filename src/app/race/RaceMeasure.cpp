@@ -36,7 +36,8 @@ RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player) {
   return measure;
 }
 
-std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int builds) {
+std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int level, int builds) {
+  StoreProgress(level);
   std::vector<double> milliseconds;
   for (int i = 0; i < builds; ++i) {
     LevelMakerManager* builder = LevelMakerManager::instance;

@@ -23,8 +23,9 @@ struct RaceMeasure {
 
 // Races the level the store selects to its finish or failure, timing the race alone.
 RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player);
-// Milliseconds of each of `builds` rebuilds of the current level in place, in order.
-std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int builds);
+// Milliseconds of each of `builds` rebuilds in place of `level` (stored as the progress first:
+// a finished race has stored the next one), in order.
+std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int level, int builds);
 // The process's peak resident memory in bytes.
 std::size_t PeakMemoryBytes();
 

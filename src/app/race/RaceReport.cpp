@@ -16,7 +16,8 @@ std::string ResultBlock(const RaceResult& result) {
   for (SuperHeroType f : result.forms) forms += (forms.empty() ? "" : ", ") + std::string(EnumName(f));
   std::string outcome;
   if (result.outcome == Outcome::Finished)
-    outcome = fmt::format("finished {} of 4 (the race screen shows \"{}\")", Ordinal(result.position), result.winText);
+    outcome = fmt::format("finished {} of {} (the race screen shows \"{}\")", Ordinal(result.position), result.racers,
+                          result.winText);
   else outcome = std::string(OutcomeName(result.outcome));
   std::string coins = fmt::format("{:+d}", result.coinsEarned);
   if (result.claimedWithAd) coins += " (claimed with a rewarded ad)";

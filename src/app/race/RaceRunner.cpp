@@ -255,6 +255,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     time += driver_.frameLength();
     ++frame_;
     Racers(racers);
+    result.racers = racers.size();
     if (options.trace) WriteTraceLine(*options.trace, frame_, time, racers);
     for (SuperHeroController* r : racers) result.finite = result.finite && Finite(r->transform().position());
 

@@ -38,6 +38,7 @@ struct RaceResult {
   std::string list;                   // main, short, faster1, faster2 or faster3
   std::vector<SuperHeroType> forms;   // offered, in HUD order
   std::size_t segments = 0;
+  std::size_t racers = 0;             // the player's and the computer racers, as the scene holds them
   Outcome outcome = Outcome::NotStarted;
   int position = 0;                   // 1 = first; 0 when the player did not finish
   std::string winText;                // the race screen's position text
