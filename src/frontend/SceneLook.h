@@ -8,7 +8,8 @@
 namespace Frontend {
 
 struct SceneLook {
-  Platform::Color sky{0.62f, 0.80f, 0.95f, 1};
+  Platform::Color sky{0.62f, 0.80f, 0.95f, 1};      // at the horizon, and what the fog fades to
+  Platform::Color skyTop{0.30f, 0.55f, 0.88f, 1};   // at the top of the view, above the horizon
   Platform::Vector3 sunDirection{-0.35f, -1.0f, 0.45f};  // the way the light travels
   float ambient = 0.45f;                                 // share of light on faces away from the sun
   float fogStart = 90;                                   // metres from the camera

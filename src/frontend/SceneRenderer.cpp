@@ -427,6 +427,30 @@ void SceneRenderer::DrawColored(const std::vector<ColorVertex>& vertices, unsign
   glBindVertexArray(0);
 }
 
+void SceneRenderer::DrawSky(const Mat4& viewProjection, Vector3 eye, Quaternion rotation) {
+  // The horizon is where a far point straight ahead at eye height lands on the screen; the sky
+  // deepens from it to the top of the view. Drawn in clip space, before anything else.
+  Vector3 ahead = rotation * Vector3{0, 0, 1};
+  ahead.y = 0;
+  if (ahead.Magnitude() < 1e-3f) return;
+  Vector3 far = eye + ahead.Normalized() * 1000.0f;
+  float clip[4];
+  for (int row = 0; row < 4; ++row)
+    clip[row] = viewProjection.at(row, 0) * far.x + viewProjection.at(row, 1) * far.y + viewProjection.at(row, 2) * far.z +
+                viewProjection.at(row, 3);
+  if (clip[3] <= 0) return;
+  float horizon = std::clamp(clip[1] / clip[3], -1.0f, 1.0f);
+  if (horizon >= 1) return;
+  const Color &low = look_.sky, &high = look_.skyTop;
+  auto at = [](float x, float y, const Color& c) { return ColorVertex{{x, y, 0}, {c.r, c.g, c.b, 1}, 0}; };
+  skyVertices_ = {at(-1, horizon, low), at(1, horizon, low), at(1, 1, high),
+                  at(-1, horizon, low), at(1, 1, high),      at(-1, 1, high)};
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  // Identity projection and an eye on the quad: no fog.
+  DrawColored(skyVertices_, GL_TRIANGLES, Mat4{}, {0, 0, 0}, 0);
+}
+
 void SceneRenderer::Draw(Engine& engine, int width, int height) {
   stats_ = {};
   glViewport(0, 0, width, height);
@@ -445,6 +469,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   Mat4 viewProjection = projection * view;
 
   // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
+  DrawSky(viewProjection, eye, ct.rotation());
+
   float pixelsPerUnit = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
                                                : static_cast<float>(height) * 0.5f * projection.at(1, 1);
   const Transform* racer = focus_ ? focus_() : nullptr;

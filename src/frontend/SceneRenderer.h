@@ -79,6 +79,7 @@ class SceneRenderer {
                      float pixelsPerUnit, bool orthographic, std::vector<MeshDraw>& opaque,
                      std::vector<MeshDraw>& translucent);
   void AddRing(Platform::Vector3 centre);
+  void DrawSky(const Mat4& viewProjection, Platform::Vector3 eye, Platform::Quaternion rotation);
   void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
                  const std::vector<float>& widths, Platform::Vector3 eye);
   void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye);
@@ -91,7 +92,7 @@ class SceneRenderer {
   unsigned colorVao_ = 0, colorVbo_ = 0;
   unsigned instanceVbo_ = 0;  // every mesh instance of a frame, uploaded once
   std::map<std::tuple<int, int, int>, GpuMesh> meshes_;  // by kind, (for capsules) cap share, slices
-  std::vector<ColorVertex> ribbonVertices_, pointVertices_;
+  std::vector<ColorVertex> ribbonVertices_, pointVertices_, skyVertices_;
   std::vector<Instance> instances_;
   Stats stats_;
 };
