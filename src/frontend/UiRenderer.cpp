@@ -254,7 +254,9 @@ void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float
   Vector2 lo, hi;
   Bounds(quad, lo, hi);
   float width = hi.x - lo.x, height = hi.y - lo.y;
-  float size = std::min(maxSize > 0 ? maxSize : std::min(height * 0.4f, width * 0.25f), height * 0.8f);
+  // A mark of a character or two (a badge's "!", a close "X", a skin's number) stands tall.
+  float natural = mark.size() <= 2 ? height * 0.6f : std::min(height * 0.4f, width * 0.25f);
+  float size = std::min(maxSize > 0 ? maxSize : natural, height * 0.8f);
   float textWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, mark.c_str()).x;
   if (textWidth > width * 0.9f) size *= width * 0.9f / textWidth;
   if (size < 4) return;

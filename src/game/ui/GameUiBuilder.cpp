@@ -245,7 +245,7 @@ class UiTree {
     b.Press(*main, "feedbackButton", {-400, top - 100}, Call(&UIManager::Feedback));
     Button* shopButton = b.Press(*main, "shopButton", {400, bottom + 400}, {}, {200, 200});
     ui->shopButton = &shopButton->gameObject();
-    ui->shopNotificationIcon = &b.Picture(shopButton->gameObject(), "badge", "Badge", {70, 70}, {50, 50}, false)->gameObject();
+    ui->shopNotificationIcon = &b.Picture(shopButton->gameObject(), "badge", "Badge", {70, 70}, {70, 70}, false)->gameObject();
     GameObject* cards = b.Node(*main, "upgradeVehicles", {0, bottom + 800}, {1000, 500});
     ui->upgradeVehicles = cards;
     float cardLeft = -layout.upgradeCardSpacing * static_cast<float>(layout.upgradeCards - 1) * 0.5f;
