@@ -22,6 +22,19 @@ namespace {
 
 using AddOns::Prefs;
 
+// A session on a fresh store with this seed (and these experiments); null, with a test
+// failure, when it does not open.
+std::unique_ptr<GameSession> FreshSession(std::uint64_t seed, std::vector<std::string> experiments = {}) {
+  SessionOptions options;
+  options.fresh = true;
+  options.seed = seed;
+  options.experiments = std::move(experiments);
+  std::string error;
+  auto session = GameSession::Open(options, error);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
 // Races the stored level once on a session of its own; the trace of every frame.
 std::string TraceOfRace(const SessionOptions& options, const std::string& player, double seconds,
                         Race::RaceResult* result = nullptr) {
@@ -71,12 +84,9 @@ TEST(RaceRunner, TheSameSeedAndInputsReplayByteForByte) {
 // The finish stores the next level before anything is rebuilt; the timed rebuilds are of the
 // level that was raced all the same.
 TEST(RaceMeasure, LevelBuildsAreOfTheLevelNamedNotTheOneTheFinishStored) {
-  SessionOptions options;
-  options.fresh = true;
-  options.seed = 3;
+  auto session = FreshSession(3);
+  ASSERT_TRUE(session);
   std::string error;
-  auto session = GameSession::Open(options, error);
-  ASSERT_TRUE(session) << error;
   Race::StoreProgress(4);
   Race::RaceRunner runner(*session);
   auto hint = Race::MakePolicy("hint", 0.35, 3, error);
@@ -158,12 +168,9 @@ TEST(PlayerPolicies, TheHintPlayerWaitsItsReactionAndTheBestPlayerTakesTheFastes
 // balance (the level's 200, or four times it when the arrow is claimed at its peak with a
 // granted ad), and each level's hero forms are unlocked in "HERO_LEVEL" by the time it is raced.
 TEST(RaceRunner, TenLevelsInARowAdvanceTheLevelTheCashAndTheHeroLevels) {
-  SessionOptions options;
-  options.fresh = true;
-  options.seed = 3;
+  auto session = FreshSession(3);
+  ASSERT_TRUE(session);
   std::string error;
-  auto session = GameSession::Open(options, error);
-  ASSERT_TRUE(session) << error;
   Race::RaceRunner runner(*session);
   auto hint = Race::MakePolicy("hint", 0.35, 3, error);
   constexpr int kFirst = 25;
@@ -191,13 +198,9 @@ TEST(RaceRunner, TenLevelsInARowAdvanceTheLevelTheCashAndTheHeroLevels) {
 // Stored counts at the top of int: a win, its reward and the next level's start hold them at
 // INT_MAX instead of wrapping round (cash used to show -2147483000 and store 0).
 TEST(RaceRunner, CountsAtTheTopOfIntStayThere) {
-  SessionOptions options;
-  options.fresh = true;
-  options.seed = 3;
-  options.experiments = {"ABTest_Short_Levels=true"};
+  auto session = FreshSession(3, {"ABTest_Short_Levels=true"});
+  ASSERT_TRUE(session);
   std::string error;
-  auto session = GameSession::Open(options, error);
-  ASSERT_TRUE(session) << error;
   constexpr int kTop = std::numeric_limits<int>::max();
   Race::StoreProgress(1);
   Prefs::SetUserCash(2147483000);

@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiHitTest.h"
+#include "support/TwoButtonScreen.h"
 
 namespace {
 
@@ -23,41 +24,9 @@ Button* ButtonAt(const std::vector<UiElement>& elements, Vector2 point) {
 }
 std::vector<UiElement> CollectUi(Engine& engine) { return UiHitTest::Collect(engine); }
 
-// A 400 x 300 screen with two overlapping buttons (the later one on top), a label over the
-// top one that lets taps through, and a second canvas drawn below the first.
-struct UiSceneTest : ::testing::Test {
-  UiSceneTest() {
-    Screen::SetSize(400, 300);
-    canvas = GameObject::Create("Canvas")->AddComponent<Canvas>();
-    canvas->SetSortingOrder(5);
-    back = MakeButton("Back", &canvas->transform(), {100, 100}, {200, 100});
-    front = MakeButton("Front", &canvas->transform(), {150, 100}, {100, 100});
-    auto* label = Element("Label", &front->transform(), {150, 100}, {100, 40});
-    label->gameObject().AddComponent<Text>()->SetRaycastTarget(false);
-    lower = GameObject::Create("Lower")->AddComponent<Canvas>();
-    lowerButton = MakeButton("LowerButton", &lower->transform(), {200, 150}, {400, 300});
-    driver.Step();  // canvases fit the screen
-  }
-  static RectTransform* Element(const char* name, Transform* parent, Vector2 centreFromBottomLeft, Vector2 size) {
-    auto* r = GameObject::Create(name, parent)->AddComponent<RectTransform>();
-    r->SetAnchorMin({0, 0});
-    r->SetAnchorMax({0, 0});
-    r->SetSizeDelta(size);
-    r->SetAnchoredPosition(centreFromBottomLeft);
-    return r;
-  }
-  static Button* MakeButton(const char* name, Transform* parent, Vector2 centre, Vector2 size) {
-    auto* r = Element(name, parent, centre, size);
-    r->gameObject().AddComponent<Image>();
-    return r->gameObject().AddComponent<Button>();
-  }
+struct UiSceneTest : Tests::TwoButtonScreen {
   // Window pixels have their origin at the top left.
   Button* At(float x, float yFromBottom) { return ButtonAt(CollectUi(engine), {x, 300 - yFromBottom}); }
-
-  Engine engine;
-  HeadlessDriver driver{engine};
-  Canvas *canvas = nullptr, *lower = nullptr;
-  Button *back = nullptr, *front = nullptr, *lowerButton = nullptr;
 };
 
 TEST_F(UiSceneTest, ElementsComeInDrawingOrderWithWindowCorners) {
