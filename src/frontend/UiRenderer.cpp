@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "frontend/RichText.h"
 #include "frontend/UiLook.h"
@@ -256,17 +258,29 @@ void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float
   float width = hi.x - lo.x, height = hi.y - lo.y;
   // A mark of a character or two (a badge's "!", a close "X", a skin's number) stands tall.
   float natural = mark.size() <= 2 ? height * 0.6f : std::min(height * 0.4f, width * 0.25f);
-  float size = std::min(maxSize > 0 ? maxSize : natural, height * 0.8f);
-  float textWidth = font_->CalcTextSizeA(size, FLT_MAX, 0, mark.c_str()).x;
-  if (textWidth > width * 0.9f) size *= width * 0.9f / textWidth;
+  float wanted = std::min(maxSize > 0 ? maxSize : natural, height * 0.8f);
+  auto widthAt = [&](std::string_view line, float size) { return font_->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size()).x; };
+  std::vector<std::string_view> lines{mark};
+  float size = std::min(wanted, wanted * width * 0.9f / widthAt(mark, wanted));
+  // A name of two words shrunk below two thirds of its size reads larger on two lines.
+  std::size_t space = mark.find(' ');
+  if (maxSize <= 0 && size < wanted * 0.66f && space != std::string::npos) {
+    std::string_view first = std::string_view(mark).substr(0, space), second = std::string_view(mark).substr(space + 1);
+    float wider = std::max(widthAt(first, wanted), widthAt(second, wanted));
+    float twoLines = std::min({wanted, wanted * width * 0.9f / wider, height * 0.4f});
+    if (twoLines > size) lines = {first, second}, size = twoLines;
+  }
   if (size < 4) return;
-  ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0, mark.c_str());
-  ImVec2 at((lo.x + hi.x - extent.x) * 0.5f, (lo.y + hi.y - extent.y) * 0.5f);
-  if (maxSize > 0) at.y = lo.y + size * 0.4f;  // a title sits at the top
+  float top = (lo.y + hi.y - size * static_cast<float>(lines.size())) * 0.5f;
+  if (maxSize > 0) top = lo.y + size * 0.4f;  // a title sits at the top
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  list.AddText(font_, size, ImVec2(at.x + size / 16, at.y + size / 16), ToImColor({0, 0, 0, 1}, alpha * 0.6f), mark.c_str());
-  list.AddText(font_, size, at, ToImColor({1, 1, 1, 1}, alpha), mark.c_str());
-  list.AddText(font_, size, ImVec2(at.x + std::max(1.0f, size / 28), at.y), ToImColor({1, 1, 1, 1}, alpha), mark.c_str());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const char *begin = lines[i].data(), *end = begin + lines[i].size();
+    ImVec2 at((lo.x + hi.x - widthAt(lines[i], size)) * 0.5f, top + size * static_cast<float>(i));
+    list.AddText(font_, size, ImVec2(at.x + size / 16, at.y + size / 16), ToImColor({0, 0, 0, 1}, alpha * 0.6f), begin, end);
+    list.AddText(font_, size, at, ToImColor({1, 1, 1, 1}, alpha), begin, end);
+    list.AddText(font_, size, ImVec2(at.x + std::max(1.0f, size / 28), at.y), ToImColor({1, 1, 1, 1}, alpha), begin, end);
+  }
 }
 
 void UiRenderer::DrawBackdrop(const UiElement& e) const {
