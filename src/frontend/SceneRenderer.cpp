@@ -322,10 +322,7 @@ void SceneRenderer::CollectMeshes(Engine& engine, const ViewVolume& volume, cons
     bool seeThrough = color.a < 0.999f;
     // A faded closed mesh keeps to its front faces: its far side would double the veil.
     bool faded = sight && sight->HiddenBy(t, extent, look_.occluderMargin);
-    if (faded) {
-      color.a *= look_.occluderAlpha;
-      ++stats_.faded;
-    }
+    if (faded) color.a *= look_.occluderAlpha;
     float* c = draw.instance.color;
     c[0] = color.r, c[1] = color.g, c[2] = color.b, c[3] = color.a;
     if (draw.mesh->closed && !seeThrough) draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;

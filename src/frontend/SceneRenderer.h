@@ -31,7 +31,6 @@ class SceneRenderer {
     int meshes = 0;
     int ribbons = 0;
     int particles = 0;
-    int faded = 0;  // meshes drawn faint because they hid the followed racer
   };
 
   explicit SceneRenderer(SceneLook look = {});

@@ -265,7 +265,7 @@ void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float
   // A name of two words shrunk below two thirds of its size reads larger on two lines.
   std::size_t space = mark.find(' ');
   if (maxSize <= 0 && size < wanted * 0.66f && space != std::string::npos) {
-    std::string_view first = std::string_view(mark).substr(0, space), second = std::string_view(mark).substr(space + 1);
+    std::string_view whole = mark, first = whole.substr(0, space), second = whole.substr(space + 1);
     float wider = std::max(widthAt(first, wanted), widthAt(second, wanted));
     float twoLines = std::min({wanted, wanted * width * 0.9f / wider, height * 0.4f});
     if (twoLines > size) lines = {first, second}, size = twoLines;
