@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: run test play install uninstall deps build-release build-dev bench clean
+.PHONY: run test play install uninstall deps build-release build-dev bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +42,11 @@ test: build-dev
 
 bench: build-release
 	./build/release/bench/capeline_bench
+
+# Formats the C++ lines changed since BASE (default: what is not committed yet) by .clang-format.
+BASE ?= HEAD
+format:
+	@bash scripts/format.sh $(BASE)
 
 clean:
 	rm -rf build

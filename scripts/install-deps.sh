@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   clang libclang-rt-14-dev            # fuzz targets (libFuzzer)
+  clang-format                         # make format, and CI's check of the last commit
   libbullet-dev                        # physics
   libsqlite3-dev                       # preference store
   nlohmann-json3-dev                   # JSON content and answers
