@@ -89,7 +89,7 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
   for (auto& file : files) {
     Json j = ReadJsonFile(file, errors);
     if (j.is_null()) continue;
-    fs::path rel = fs::relative(file, root);
+    fs::path rel = file.lexically_relative(root);  // no path look-ups: the walk names files under root
     bool isPrefab = !rel.empty() && *rel.begin() == "prefabs";
     std::string name = isPrefab ? file.stem().string() : rel.replace_extension().generic_string();
     files_.emplace(name, file);
