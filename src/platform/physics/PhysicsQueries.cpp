@@ -305,7 +305,11 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
     signs[i] = inverse[i] < 0;
   }
   btVector3 extent(c.radius, c.radius, c.radius);
-  std::uint32_t mark = ++w.castsMade;
+  if (++w.castsMade == 0) {  // the marks wrapped round: none may look as if this cast set it
+    for (auto& e : w.entries) e->castMark = 0;
+    w.castsMade = 1;
+  }
+  std::uint32_t mark = w.castsMade;
   auto visit = [&](Entry* e) {
     if (e->castMark == mark) return;  // listed in another cell the cast crosses
     e->castMark = mark;
