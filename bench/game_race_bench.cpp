@@ -7,47 +7,21 @@
 // 60-second race in 120 ms), us_per_frame = game logic and physics per 60 Hz frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
+#include <vector>
 
-#include "app/GameSession.h"
+#include "LevelRun.h"
 #include "app/race/RaceMeasure.h"
-#include "app/race/RaceRunner.h"
 
 namespace {
 
 constexpr int kLevel = 21;
-
-// A fresh store on level 21, its runner and the hint player; no session when it cannot open.
-struct LevelRun {
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<Race::RaceRunner> runner;
-  std::unique_ptr<Race::PlayerPolicy> player;
-};
-
-LevelRun OpenLevel(benchmark::State& state) {
-  SessionOptions options;
-  options.fresh = true;
-  options.seed = 1;
-  std::string error;
-  LevelRun run;
-  run.session = GameSession::Open(options, error);
-  if (!run.session) {
-    state.SkipWithError(error.c_str());
-    return run;
-  }
-  Race::StoreProgress(kLevel);
-  run.runner = std::make_unique<Race::RaceRunner>(*run.session);
-  run.player = Race::MakePolicy("hint", 0.35, 1, error);
-  return run;
-}
 
 void BM_HeadlessRaceLevel21(benchmark::State& state) {
   double simulated = 0, wall = 0;
   long frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    LevelRun run = OpenLevel(state);
+    Bench::LevelRun run = Bench::OpenLevel(state, kLevel);
     if (!run.session) return;
     state.ResumeTiming();
     Race::RaceMeasure race = Race::MeasureRace(*run.runner, *run.player);
@@ -66,7 +40,7 @@ void BM_HeadlessRaceLevel21(benchmark::State& state) {
 BENCHMARK(BM_HeadlessRaceLevel21)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LevelBuildLevel21(benchmark::State& state) {
-  LevelRun run = OpenLevel(state);
+  Bench::LevelRun run = Bench::OpenLevel(state, kLevel);
   if (!run.session) return;
   // A moment of racing loads the game scene and builds the level once.
   Race::RaceOptions options;

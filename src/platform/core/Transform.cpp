@@ -21,7 +21,28 @@ void Transform::MarkDirty() {
   if (worldDirty_ && changeStamp_ != 0) return;
   worldDirty_ = true;
   changeStamp_ = nextStamp++;
+  if (watchers_) TellWatchers();
   for (auto& child : gameObject().children_) child->transform().MarkDirty();
+}
+
+void Transform::TellWatchers() const {
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged();
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+  for (TransformWatcher* x = watchers_; x; x = x->nextWatcher_)
+    if (x == &w) return;
+  w.nextWatcher_ = watchers_;
+  watchers_ = &w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_)
+    if (*link == &w) {
+      *link = w.nextWatcher_;
+      w.nextWatcher_ = nullptr;
+      return;
+    }
 }
 
 void Transform::ComposeWorld() const {

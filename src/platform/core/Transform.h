@@ -13,6 +13,21 @@ namespace Platform {
 
 enum class Space { Self, World };
 
+// Told when a transform's world pose moves on (its stamp changes) or its object's layer
+// changes, by a system that keeps a copy of them: physics lists what to sync at its next step
+// this way instead of looking at every collider. A watcher is told once per change of stamp.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
+
 class Transform final : public Component {
  public:
   std::string_view TypeName() const override { return "Transform"; }
@@ -63,9 +78,15 @@ class Transform final : public Component {
 
   std::uint64_t changeStamp() const { return changeStamp_; }
 
+  // A watcher stays attached until removed (adding it twice attaches it once); remove it
+  // before it goes.
+  void AddWatcher(TransformWatcher& w);
+  void RemoveWatcher(TransformWatcher& w);
+
  private:
   friend class GameObject;
   void MarkDirty();
+  void TellWatchers() const;
   void UpdateWorld() const {
     if (worldDirty_) ComposeWorld();
   }
@@ -80,6 +101,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_{};
   mutable Vector3 worldScale_{1, 1, 1};
   std::uint64_t changeStamp_ = 0;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace Platform

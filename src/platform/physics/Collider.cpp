@@ -12,6 +12,11 @@ void PhysicMaterial::Reflect(FieldReader& fields) { fields.Within("friction", fr
 
 Collider::~Collider() {
   if (world_) world_->impl().RemoveCollider(*this);
+  transform().RemoveWatcher(*this);
+}
+
+void Collider::TransformChanged() {
+  if (entry_) world_->impl().Changed(*entry_);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(gameObject().engine()).impl().AddCollider(*this); }

@@ -18,6 +18,7 @@
 #include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace Platform {
 
@@ -54,7 +55,7 @@ struct ColliderShape {
   Vector3 scale{1, 1, 1};
 };
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
  public:
   ~Collider() override;
 
@@ -83,6 +84,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  void TransformChanged() override;
   bool isTrigger_ = false;
   PhysicMaterial material_;
 

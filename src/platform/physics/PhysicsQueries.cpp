@@ -1,8 +1,9 @@
 // Scene queries: rays, sphere casts and sphere overlaps.
 //
-// Bullet's bounding-volume tree finds the candidates along a cast. Boxes, spheres and capsules
-// are then tested in closed form, which is exact and several times faster than Bullet's
-// general convex casts; meshes go through Bullet's single-object tests.
+// The course index (statics in cells along the course's axis) and the short list of bodies find
+// the candidates along a cast. Boxes, spheres and capsules are then tested in closed form, which
+// is exact and several times faster than Bullet's general convex casts; meshes go through
+// Bullet's single-object tests. A cast allocates nothing.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -283,50 +284,20 @@ Contact Test(const Cast& c, const Primitive& p, btCollisionObject* object, const
 }
 
 struct Hit {
-  Collider* collider;
+  Collider* collider = nullptr;
   Contact contact;
 };
 
-// Every accepted collider along the cast with its first contact, nearest first (ties by id).
-std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, bool nearestOnly) {
-  struct Visitor {
-    void process(const btBroadphaseProxy* proxy) {
-      Entry* e = EntryOf(proxy);
-      if (!e) return;
-      btCollisionObject* object = e->object.get();
-      const btTransform& pose = object->getWorldTransform();
-      const btCollisionShape* shape = object->getCollisionShape();
-      auto consider = [&](Collider* collider, const Primitive& p, const btCollisionShape* s, const btTransform& t) {
-        if (!filter->Accepts(collider)) return;
-        Contact contact = Test(*cast, p, object, s, t);
-        if (contact.t > cast->length) return;
-        if (nearestOnly && !hits.empty()) {
-          if (contact.t < hits[0].contact.t) hits[0] = {collider, contact};
-        } else {
-          hits.push_back({collider, contact});
-        }
-      };
-      if (e->kind != EntryKind::Body) {
-        consider(e->collider, e->primitives[0], shape, pose);
-      } else if (!e->compound) {
-        if (!e->parts.empty()) consider(e->parts[0], e->primitives[0], shape, pose);
-      } else {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        for (std::size_t i = 0; i < e->parts.size(); ++i) {
-          int child = static_cast<int>(i);
-          if (filter->Accepts(e->parts[i]))
-            consider(e->parts[i], e->primitives[i], compound->getChildShape(child), pose * compound->getChildTransform(child));
-        }
-      }
-    }
-    const Cast* cast;
-    const Filter* filter;
-    bool nearestOnly;
-    std::vector<Hit> hits;
-  } visitor;
-  visitor.cast = &c;
-  visitor.filter = &filter;
-  visitor.nearestOnly = nearestOnly;
+bool Nearer(const Hit& a, const Hit& b) {
+  return a.contact.t != b.contact.t ? a.contact.t < b.contact.t : a.collider->InstanceId() < b.collider->InstanceId();
+}
+
+// Calls take(hit) for every accepted collider the cast meets within its length, with its first
+// contact. The candidates are the statics listed in the course cells the cast's path crosses,
+// and the bodies and followers (a few racers); one whose bounds the cast enters beyond `*reach`
+// is not tested (a nearest-only cast passes its nearest hit so far: nothing in there is nearer).
+template <class Take>
+void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btScalar* reach, Take&& take) {
   btVector3 inverse;
   unsigned int signs[3];
   for (int i = 0; i < 3; ++i) {
@@ -334,33 +305,61 @@ std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& fil
     signs[i] = inverse[i] < 0;
   }
   btVector3 extent(c.radius, c.radius, c.radius);
-  // The broadphase's two trees, walked as Bullet's own ray test walks them (same nodes, same
-  // order, so ties go the same way). A nearest-only cast also skips a node it enters beyond
-  // the nearest hit so far: no shape inside it can be nearer.
-  auto* trees = static_cast<btDbvtBroadphase*>(w.broadphase.get())->m_sets;
-  thread_local std::vector<const btDbvtNode*> stack;
-  for (int t = 0; t < 2; ++t) {
-    if (!trees[t].m_root) continue;
-    stack.assign(1, trees[t].m_root);
-    while (!stack.empty()) {
-      const btDbvtNode* node = stack.back();
-      stack.pop_back();
-      btVector3 bounds[2] = {node->volume.Mins() - extent, node->volume.Maxs() + extent};
-      btScalar enter = 1;
-      if (!btRayAabb2(c.origin, inverse, signs, bounds, enter, 0, c.length)) continue;
-      if (nearestOnly && !visitor.hits.empty() && enter > visitor.hits[0].contact.t + kSkipMargin) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        visitor.process(static_cast<const btBroadphaseProxy*>(node->data));
+  if (++w.castsMade == 0) {  // the marks wrapped round: none may look as if this cast set it
+    for (auto& e : w.entries) e->castMark = 0;
+    w.castsMade = 1;
+  }
+  std::uint32_t mark = w.castsMade;
+  auto visit = [&](Entry* e) {
+    if (e->castMark == mark) return;  // listed in another cell the cast crosses
+    e->castMark = mark;
+    btCollisionObject* object = e->object.get();
+    // The broadphase's bounds, which Refresh has brought up to date for what moved since the step.
+    const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+    btVector3 bounds[2] = {proxy->m_aabbMin - extent, proxy->m_aabbMax + extent};
+    btScalar enter = 1;
+    if (!btRayAabb2(c.origin, inverse, signs, bounds, enter, 0, c.length)) return;
+    if (reach && enter > *reach + kSkipMargin) return;
+    const btTransform& pose = object->getWorldTransform();
+    const btCollisionShape* shape = object->getCollisionShape();
+    auto consider = [&](Collider* collider, const Primitive& p, const btCollisionShape* s, const btTransform& t) {
+      if (!filter.Accepts(collider)) return;
+      Contact contact = Test(c, p, object, s, t);
+      if (contact.t <= c.length) take(Hit{collider, contact});
+    };
+    if (e->kind != EntryKind::Body) {
+      consider(e->collider, e->primitives[0], shape, pose);
+    } else if (!e->compound) {
+      if (!e->parts.empty()) consider(e->parts[0], e->primitives[0], shape, pose);
+    } else {
+      auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (std::size_t i = 0; i < e->parts.size(); ++i) {
+        int child = static_cast<int>(i);
+        if (filter.Accepts(e->parts[i]))
+          consider(e->parts[i], e->primitives[i], compound->getChildShape(child), pose * compound->getChildTransform(child));
       }
     }
-  }
-  std::sort(visitor.hits.begin(), visitor.hits.end(), [](const Hit& a, const Hit& b) {
-    return a.contact.t != b.contact.t ? a.contact.t < b.contact.t : a.collider->InstanceId() < b.collider->InstanceId();
+  };
+  btScalar z0 = c.origin.z(), z1 = z0 + c.dir.z() * c.length;
+  w.course.Visit(std::min(z0, z1) - c.radius, std::max(z0, z1) + c.radius, visit);
+  for (Entry* e : w.movers) visit(e);
+}
+
+// The nearest accepted collider along the cast (ties by instance id); false when none.
+bool CastNearest(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, Hit& nearest) {
+  nearest = {};
+  Sweep(w, c, filter, &nearest.contact.t, [&](const Hit& h) {
+    if (!nearest.collider || Nearer(h, nearest)) nearest = h;
   });
-  return std::move(visitor.hits);
+  return nearest.collider != nullptr;
+}
+
+// Every accepted collider along the cast with its first contact, nearest first (ties by id).
+std::vector<Hit> CastAll(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter) {
+  std::vector<Hit> hits;
+  Sweep(w, c, filter, nullptr, [&](const Hit& h) { hits.push_back(h); });
+  std::sort(hits.begin(), hits.end(), Nearer);
+  return hits;
 }
 
 RaycastHit ToRaycastHit(const Hit& h, const Cast& c) {
@@ -413,7 +412,8 @@ float PhysicsWorld::Impl::QueryLength(Vector3 origin, Vector3 direction, float m
 namespace {
 // Normalises the direction and bounds the length; false when there is nothing to cast.
 bool MakeCast(const PhysicsWorld::Impl& w, Vector3 origin, float radius, Vector3 direction, float maxDistance,
-              Cast& cast) {
+              std::uint32_t layerMask, bool hitTriggers, Cast& cast) {
+  if (w.castLog) w.castLog->push_back({origin, direction, radius, maxDistance, layerMask, hitTriggers});
   direction = direction.Normalized();
   if (direction == Vector3::Zero() || !(maxDistance > 0) || !(radius >= 0)) return false;
   cast = {ToBt(origin), ToBt(direction), w.QueryLength(origin, direction, maxDistance, radius), radius};
@@ -436,10 +436,11 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   Impl& w = *impl_;
   w.Refresh();
   Cast cast;
-  if (!MakeCast(w, origin, radius, direction, maxDistance, cast)) return false;
-  auto hits = CastAll(w, cast, {layerMask, w.HitsTriggers(triggers)}, true);
-  if (hits.empty()) return false;
-  hit = ToRaycastHit(hits[0], cast);
+  Filter filter{layerMask, w.HitsTriggers(triggers)};
+  if (!MakeCast(w, origin, radius, direction, maxDistance, filter.mask, filter.triggers, cast)) return false;
+  Hit nearest;
+  if (!CastNearest(w, cast, filter, nearest)) return false;
+  hit = ToRaycastHit(nearest, cast);
   return true;
 }
 
@@ -449,10 +450,13 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius
   w.Refresh();
   std::vector<RaycastHit> out;
   Cast cast;
-  if (!MakeCast(w, origin, radius, direction, maxDistance, cast)) return out;
-  for (const Hit& h : CastAll(w, cast, {layerMask, w.HitsTriggers(triggers)}, false)) out.push_back(ToRaycastHit(h, cast));
+  Filter filter{layerMask, w.HitsTriggers(triggers)};
+  if (!MakeCast(w, origin, radius, direction, maxDistance, filter.mask, filter.triggers, cast)) return out;
+  for (const Hit& h : CastAll(w, cast, filter)) out.push_back(ToRaycastHit(h, cast));
   return out;
 }
+
+void PhysicsWorld::RecordCasts(std::vector<CastRecord>* log) { impl_->castLog = log; }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {

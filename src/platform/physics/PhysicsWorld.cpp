@@ -50,6 +50,38 @@ std::uint64_t CleanStamp(const Transform& t) {
   return t.changeStamp();
 }
 
+int CourseIndex::Cell(float z) {
+  float cell = std::floor(z / kCellLength);
+  return static_cast<int>(std::clamp(cell, -2.0f * kReachCells, 2.0f * kReachCells));
+}
+
+void CourseIndex::Place(Entry& e, float zMin, float zMax) {
+  Remove(e);
+  int lo = Cell(zMin), hi = Cell(zMax);
+  if (hi - lo >= kMaxCellsPerEntry || lo < -kReachCells || hi > kReachCells) {
+    e.wide = true;
+    wide_.push_back(&e);
+    return;
+  }
+  if (cells_.empty()) first_ = lo;
+  if (lo < first_) {
+    cells_.insert(cells_.begin(), static_cast<std::size_t>(first_ - lo), {});
+    first_ = lo;
+  }
+  if (hi - first_ >= static_cast<int>(cells_.size())) cells_.resize(static_cast<std::size_t>(hi - first_ + 1));
+  for (int i = lo; i <= hi; ++i) At(i).push_back(&e);
+  e.cellLo = lo;
+  e.cellHi = hi;
+}
+
+void CourseIndex::Remove(Entry& e) {
+  if (e.wide) std::erase(wide_, &e);
+  for (int i = e.cellLo; i <= e.cellHi; ++i) std::erase(At(i), &e);
+  e.wide = false;
+  e.cellLo = 0;
+  e.cellHi = -1;
+}
+
 }  // namespace PhysicsDetail
 
 using PhysicsDetail::CleanStamp;
@@ -170,7 +202,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner) : self(owner) {
 PhysicsWorld::Impl::~Impl() {
   // Normally empty by now: the engine deletes its objects before its systems.
   for (auto& e : entries) {
-    if (e->inWorld) world->removeCollisionObject(e->object.get());
+    RemoveFromWorld(*e);
     if (e->collider) {
       e->collider->world_ = nullptr;
       e->collider->entry_ = nullptr;
@@ -213,6 +245,7 @@ void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
   c.world_ = &self;
+  c.transform().AddWatcher(c);
   MarkPending(c);
 }
 
@@ -229,6 +262,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
   }
   Detach(c);
   DropContacts(c);
+  c.transform().RemoveWatcher(c);
   c.world_ = nullptr;
   c.owner_ = nullptr;
 }
@@ -250,10 +284,49 @@ void PhysicsWorld::Impl::Detach(Collider& c) {
 
 void PhysicsWorld::Impl::RemoveEntry(Entry& e) {
   if (e.boundsStale) std::erase(moved, &e);
-  if (e.inWorld) world->removeCollisionObject(e.object.get());
-  e.inWorld = false;
+  if (e.queued) std::erase(changed, &e);
+  RemoveFromWorld(e);
   auto it = std::find_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == &e; });
   if (it != entries.end()) entries.erase(it);
+}
+
+// Static objects live in the broadphase only, not in the list of Bullet's world: its step walks
+// every object of that list (bounds, islands, kinematic velocities), so a longer course would
+// make every step dearer. Pairs, casts and contact tests find them through the broadphase.
+void PhysicsWorld::Impl::AddStatic(Entry& e) {
+  btCollisionObject& object = *e.object;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase->createProxy(lo, hi, object.getCollisionShape()->getShapeType(), &object,
+                                                     kGroup, kMask, dispatcher.get()));
+  e.inWorld = true;
+  IndexStatic(e);
+}
+
+void PhysicsWorld::Impl::IndexStatic(Entry& e) {
+  const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+  course.Place(e, proxy->m_aabbMin.z(), proxy->m_aabbMax.z());
+}
+
+void PhysicsWorld::Impl::AddMover(Entry& e) {
+  world->addRigidBody(e.rigidBody(), kGroup, kMask);
+  e.inWorld = true;
+  movers.push_back(&e);
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(Entry& e) {
+  if (!e.inWorld) return;
+  e.inWorld = false;
+  if (e.kind != EntryKind::Static) {
+    world->removeCollisionObject(e.object.get());
+    std::erase(movers, &e);
+    return;
+  }
+  course.Remove(e);
+  btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+  broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+  broadphase->destroyProxy(proxy, dispatcher.get());
+  e.object->setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::Impl::MarkDirty(Entry& body) {
@@ -269,6 +342,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   }
   auto e = std::make_unique<Entry>();
   e->kind = EntryKind::Body;
+  e->order = ++entriesMade;
   e->body = &rb;
   e->layer = g.layer();
   btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, emptyShape.get());
@@ -285,6 +359,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
   e->stamp = CleanStamp(rb.transform());
   rb.world_ = &self;
   rb.entry_ = e.get();
+  rb.transform().AddWatcher(rb);
   bodies.push_back(e.get());
   bodyObjects[&g] = &rb;
   ApplyBodySettings(*e);
@@ -300,6 +375,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
   rb.world_ = nullptr;
   rb.entry_ = nullptr;
   rb.hasMovePosition_ = rb.hasMoveRotation_ = false;
+  rb.transform().RemoveWatcher(rb);
   if (!e) return;
   btRigidBody* b = e->rigidBody();
   rb.velocity_ = FromBt(b->getLinearVelocity());
@@ -340,7 +416,9 @@ void PhysicsWorld::Impl::MarkMoved(Entry& e) {
 void PhysicsWorld::Impl::UpdateBounds() {
   for (Entry* e : moved) {
     e->boundsStale = false;
-    if (e->inWorld) world->updateSingleAabb(e->object.get());
+    if (!e->inWorld) continue;
+    world->updateSingleAabb(e->object.get());
+    if (e->kind == EntryKind::Static) IndexStatic(*e);
   }
   moved.clear();
 }
@@ -403,6 +481,7 @@ void PhysicsWorld::Impl::Place(Collider& c) {
 void PhysicsWorld::Impl::MakeOwnEntry(Collider& c, EntryKind kind, Rigidbody* owner, const ColliderShape& shape) {
   auto e = std::make_unique<Entry>();
   e->kind = kind;
+  e->order = ++entriesMade;
   e->collider = &c;
   e->body = owner;
   e->trigger = c.isTrigger();
@@ -429,11 +508,11 @@ void PhysicsWorld::Impl::MakeOwnEntry(Collider& c, EntryKind kind, Rigidbody* ow
   SetFrictionFrom(*e->object, &c);
   e->object->setUserPointer(e.get());
   if (kind == EntryKind::Static) {
-    world->addCollisionObject(e->object.get(), kGroup, kMask);
+    AddStatic(*e);
     e->object->setActivationState(ISLAND_SLEEPING);
     ++addedSinceRebalance;
   } else {
-    world->addRigidBody(e->rigidBody(), kGroup, kMask);
+    AddMover(*e);
     e->object->forceActivationState(DISABLE_DEACTIVATION);
     owner->entry_->followers.push_back(e.get());
   }
@@ -452,8 +531,7 @@ void PhysicsWorld::Impl::RebuildBody(Entry& e) {
   e.dirty = false;
   Rigidbody& rb = *e.body;
   btRigidBody* b = e.rigidBody();
-  if (e.inWorld) world->removeRigidBody(b);
-  e.inWorld = false;
+  RemoveFromWorld(e);
   std::erase(e.parts, nullptr);
   b->setCollisionShape(emptyShape.get());
   e.shapes.clear();
@@ -499,8 +577,7 @@ void PhysicsWorld::Impl::RebuildBody(Entry& e) {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
   } else {
-    world->addRigidBody(b, kGroup, kMask);
-    e.inWorld = true;
+    AddMover(e);
   }
   if (rb.isKinematic()) b->forceActivationState(DISABLE_DEACTIVATION);
 }
@@ -532,7 +609,9 @@ void PhysicsWorld::Impl::ApplyBodySettings(Entry& e) {
 }
 
 void PhysicsWorld::Impl::Refilter(Entry& e) {
-  if (e.inWorld) world->refreshBroadphaseProxy(e.object.get());
+  if (!e.inWorld) return;
+  world->refreshBroadphaseProxy(e.object.get());
+  if (e.kind == EntryKind::Static) IndexStatic(e);
 }
 
 void PhysicsWorld::Impl::TeleportBody(Entry& e, const Pose& pose) {
@@ -659,12 +738,24 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
 
 // --- sync with transforms ---------------------------------------------------------------
 
+void PhysicsWorld::Impl::Changed(Entry& e) {
+  if (e.queued) return;
+  e.queued = true;
+  changed.push_back(&e);
+}
+
 void PhysicsWorld::Impl::SyncTransforms() {
   Refresh();
-  for (auto& e : entries) {
+  // Only what its watchers were told of, in the order the entries were made (the order the
+  // broadphase sees their moves in), so a step costs the same on a course of any length.
+  syncing.swap(changed);
+  std::sort(syncing.begin(), syncing.end(), [](const Entry* a, const Entry* b) { return a->order < b->order; });
+  for (Entry* e : syncing) {
+    e->queued = false;
     if (e->kind == EntryKind::Body) SyncBody(*e);
     else SyncOwn(*e);
   }
+  syncing.clear();
   Refresh();  // colliders that changed body or scale
 }
 
@@ -692,7 +783,9 @@ void PhysicsWorld::Impl::SyncBody(Entry& e) {
     e.layer = layer;
     Refilter(e);
   }
-  if (rb.transform().changeStamp() != e.stamp) {
+  // An inert body (a ragdoll bone riding its model) touches nothing: it takes its transform's
+  // pose only when it is read or moved.
+  if (!e.inert && rb.transform().changeStamp() != e.stamp) {
     e.stamp = CleanStamp(rb.transform());
     TeleportBody(e, TransformPose(rb.transform()));
   }
@@ -708,6 +801,12 @@ void PhysicsWorld::Impl::SyncBody(Entry& e) {
     if (scale != p->builtScale_ || !Near(PartPose(*p, rb, p->Shape(scale)), {p->partPosition_, p->partRotation_}))
       MarkDirty(e);
   }
+}
+
+void PhysicsWorld::Impl::SyncInert(Entry& e) {
+  if (!e.inert || e.body->transform().changeStamp() == e.stamp) return;
+  e.stamp = CleanStamp(e.body->transform());
+  TeleportBody(e, TransformPose(e.body->transform()));
 }
 
 void PhysicsWorld::Impl::PlaceFollower(Entry& f, const Pose* bodyTarget) {
@@ -728,7 +827,10 @@ void PhysicsWorld::Impl::Step(float dt) {
   // pose to this one; a body kept out of it gets that here while MovePosition moves it (and one
   // step after, which brings it back to rest). One that only follows its transform has none.
   for (Entry* e : bodies)
-    if (e->inert && (e->movedThisStep || e->movedLastStep)) e->rigidBody()->saveKinematicState(dt);
+    if (e->inert && (e->movedThisStep || e->movedLastStep)) {
+      if (!e->movedThisStep) SyncInert(*e);
+      e->rigidBody()->saveKinematicState(dt);
+    }
   world->stepSimulation(dt, 0, dt);  // no sub-steps: exactly one step of dt
   if (rebalanceInSteps > 0 && --rebalanceInSteps == 0) Rebalance();
   FinishBodies(dt);
@@ -745,6 +847,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
     e->stepVelocity = Vector3::Zero();
     if (rb.isKinematic()) {
       if (!rb.hasMovePosition_ && !rb.hasMoveRotation_) continue;
+      SyncInert(*e);  // Bullet's velocity runs from the pose it holds
       Pose now = TransformPose(rb.transform());
       Pose target{rb.hasMovePosition_ ? rb.movePosition_ : now.position,
                   rb.hasMoveRotation_ ? rb.moveRotation_ : now.rotation};

@@ -26,7 +26,9 @@
 // and ignoring one of its solid colliders against another collider ignores the whole body.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
@@ -62,6 +64,17 @@ class PhysicsWorld final : public EngineSystem {
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
   bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // Every ray and sphere cast made while a log is set (nullptr stops it): what a benchmark
+  // needs to replay a race's queries on another engine.
+  struct CastRecord {
+    Vector3 origin, direction;
+    float radius = 0;  // 0 for a ray
+    float maxDistance = 0;
+    std::uint32_t layerMask = 0;
+    bool hitTriggers = true;
+  };
+  void RecordCasts(std::vector<CastRecord>* log);
 
   // The Bullet side, known only to the physics sources.
   struct Impl;

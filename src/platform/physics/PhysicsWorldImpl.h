@@ -9,6 +9,7 @@
 // a body's shape). Each Bullet collision object carries its Entry as user pointer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -75,8 +76,14 @@ struct Entry {
   bool inert = false;      // Body: kinematic without a shape, kept out of Bullet's world
   bool dirty = false;      // Body: shape to rebuild at the next refresh
   bool boundsStale = false; // moved since its broadphase bounds were last updated
+  bool queued = false;     // in the world's list of entries to sync
+  std::uint64_t order = 0; // when it was made: entries sync in this order
+  int cellLo = 0, cellHi = -1;  // Static: the course cells it is listed in (none when lo > hi)
+  bool wide = false;            // Static: listed apart, as too long or too far out for cells
+  std::uint32_t castMark = 0;   // the last cast that looked at it
   int layer = 0;           // layer the pair filter last saw
-  std::uint64_t stamp = 0; // Body: its transform's stamp at the last sync
+  std::uint64_t stamp = 0; // Body: its transform's stamp at the last sync (an inert body's
+                           // pose is only brought up to date when something reads it)
   // Body, within a step.
   bool awakeAtStart = false;
   bool movedThisStep = false;
@@ -94,6 +101,35 @@ struct ContactPair {
   Collider* a;
   Collider* b;
   bool trigger;
+};
+
+// The static objects along the course's axis (Z), in cells of kCellLength: a cast looks only at
+// the statics listed in the cells its path crosses, however long the course is. One longer than
+// kMaxCellsPerEntry cells or beyond kReachCells of the origin is kept apart and always looked at.
+class CourseIndex {
+ public:
+  static constexpr float kCellLength = 8;
+  static constexpr int kMaxCellsPerEntry = 64;
+  static constexpr int kReachCells = 4096;
+
+  void Place(Entry& e, float zMin, float zMax);  // lists e over these bounds, moving it if listed
+  void Remove(Entry& e);
+  // Calls f on the entries listed in the cells [zMin, zMax] reaches and on the ones kept apart;
+  // an entry listed in several of those cells comes more than once.
+  template <class F>
+  void Visit(float zMin, float zMax, F&& f) const {
+    int lo = std::max(Cell(zMin), first_), hi = std::min(Cell(zMax), first_ + static_cast<int>(cells_.size()) - 1);
+    for (int i = lo; i <= hi; ++i)
+      for (Entry* e : cells_[static_cast<std::size_t>(i - first_)]) f(e);
+    for (Entry* e : wide_) f(e);
+  }
+
+ private:
+  static int Cell(float z);
+  std::vector<Entry*>& At(int cell) { return cells_[static_cast<std::size_t>(cell - first_)]; }
+  int first_ = 0;  // cell number of cells_[0]
+  std::vector<std::vector<Entry*>> cells_;
+  std::vector<Entry*> wide_;
 };
 
 // A pair with a trigger on a side whose shapes are all convex: its overlap is tested directly
@@ -146,6 +182,8 @@ struct PhysicsWorld::Impl {
   // Placement and sync. Moves only mark an object's broadphase bounds stale: an object moved
   // several times between steps is re-bounded (and its new pairs found) once, by Refresh.
   void Refresh();
+  void Changed(Entry& e);    // its transform or layer changed: sync it at the next step
+  void SyncInert(Entry& body);
   void MarkMoved(Entry& e);
   void UpdateBounds();
   void SyncTransforms();
@@ -184,6 +222,13 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, Rigidbody*> bodyObjects;
   std::vector<Collider*> pending;
   std::vector<Entry*> moved;  // entries with stale bounds
+  std::vector<Entry*> changed;  // entries whose transform or layer changed since the last sync
+  std::vector<Entry*> syncing;  // the list being synced (kept for its capacity)
+  std::uint64_t entriesMade = 0;
+  PhysicsDetail::CourseIndex course;  // static entries, for casts
+  std::vector<Entry*> movers;         // the other entries in Bullet's world (bodies, followers)
+  std::uint32_t castsMade = 0;
+  std::vector<PhysicsWorld::CastRecord>* castLog = nullptr;
   bool anyDirtyBody = false;
   // Bounding-volume trees grown one object at a time degenerate (a course is a long line of
   // boxes), so they are rebuilt after many additions, and again once Bullet has moved the new
@@ -204,6 +249,10 @@ struct PhysicsWorld::Impl {
   void Detach(Collider& c);
   void MakeOwnEntry(Collider& c, PhysicsDetail::EntryKind kind, Rigidbody* owner, const ColliderShape& shape);
   void RemoveEntry(Entry& e);
+  void AddStatic(Entry& e);
+  void AddMover(Entry& e);  // a body or follower into Bullet's world
+  void IndexStatic(Entry& e);
+  void RemoveFromWorld(Entry& e);
   void MarkDirty(Entry& body);
   Rigidbody* FindOwner(const Collider& c) const;
   Pose PartPose(const Collider& part, const Rigidbody& rb, const ColliderShape& shape) const;

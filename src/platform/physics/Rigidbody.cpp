@@ -56,6 +56,11 @@ bool ParseEnum(std::string_view text, RigidbodyConstraints& value) {
 
 Rigidbody::~Rigidbody() {
   if (world_) world_->impl().RemoveBody(*this);
+  transform().RemoveWatcher(*this);
+}
+
+void Rigidbody::TransformChanged() {
+  if (entry_) world_->impl().Changed(*entry_);
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Of(gameObject().engine()).impl().AddBody(*this); }
@@ -126,11 +131,15 @@ void Rigidbody::SetAngularVelocity(Vector3 value) {
 }
 
 Vector3 Rigidbody::position() const {
-  return entry_ ? FromBt(entry_->object->getWorldTransform().getOrigin()) : transform().position();
+  if (!entry_) return transform().position();
+  world_->impl().SyncInert(*entry_);
+  return FromBt(entry_->object->getWorldTransform().getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
-  return entry_ ? FromBt(entry_->object->getWorldTransform().getRotation()) : transform().rotation();
+  if (!entry_) return transform().rotation();
+  world_->impl().SyncInert(*entry_);
+  return FromBt(entry_->object->getWorldTransform().getRotation());
 }
 
 void Rigidbody::MovePosition(Vector3 target) {

@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 
 namespace Platform {
 
@@ -55,7 +56,7 @@ constexpr bool HasAll(RigidbodyConstraints set, RigidbodyConstraints flags) { re
 // Content names: any of the names above, or several joined by '|' ("FreezePositionX|FreezeRotation").
 bool ParseEnum(std::string_view text, RigidbodyConstraints& value);
 
-class Rigidbody final : public Component {
+class Rigidbody final : public Component, private TransformWatcher {
  public:
   ~Rigidbody() override;
   std::string_view TypeName() const override { return "Rigidbody"; }
@@ -101,6 +102,7 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  void TransformChanged() override;
   float mass_ = 1.0f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
