@@ -108,6 +108,11 @@ void Run(const ReportOptions& options) {
   settings.seed = options.seed;
   settings.soakRaces = options.races;
 
+  for (const std::string& list : settings.lists) {
+    std::vector<std::string> ignored;
+    std::string error;
+    if (!ListExperiments(list, ignored, error)) Fail(error);
+  }
   // The page's place is tried before the races, which take a while.
   std::error_code ec;
   std::filesystem::create_directories(options.out, ec);
@@ -117,9 +122,7 @@ void Run(const ReportOptions& options) {
 
   std::vector<int> levelCounts;
   for (const std::string& list : settings.lists) {
-    std::vector<std::string> ignored;
     std::string error;
-    if (!ListExperiments(list, ignored, error)) Fail(error);
     int count = Race::LevelCount(list, error);
     if (count == 0) Fail(error);
     levelCounts.push_back(options.levels > 0 ? std::min(options.levels, count) : count);

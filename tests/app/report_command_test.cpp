@@ -255,10 +255,14 @@ TEST_F(ReportCommandTest, BadArgumentsAreRefusedBeforeAnyRace) {
   for (const Case& c : cases) {
     std::vector<std::string> args{"report"};
     args.insert(args.end(), c.args.begin(), c.args.end());
+    if (c.args.front() != "--out") args.insert(args.end(), {"--out", (dir_ / "page").string()});
     ProgramResult r = Capeline(args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.says << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.says << "\n" << r.err;
     EXPECT_EQ(r.err.find("capeline report: 1/"), std::string::npos) << "a race ran for " << c.says;
+    if (c.args.front() != "--out") {
+      EXPECT_FALSE(std::filesystem::exists(dir_ / "page")) << c.says;
+    }
   }
 }
 

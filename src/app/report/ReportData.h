@@ -88,8 +88,9 @@ struct Progression {
   std::vector<std::pair<SuperHeroType, int>> unlocks;  // each form and the first level that offers it
   std::vector<int> upgradeCosts;                       // from upgrade level 0 to 1, 1 to 2, ...
   std::vector<int> skinPrices;                         // every distinct skin price above 0, ascending
+  int allSkinsPrice = 0;                               // every skin of every form
   std::string problem;                                 // why the progression stopped early, if it did
-  template <class V> void Visit(V& v) { v(steps)(pacing)(unlocks)(upgradeCosts)(skinPrices)(problem); }
+  template <class V> void Visit(V& v) { v(steps)(pacing)(unlocks)(upgradeCosts)(skinPrices)(allSkinsPrice)(problem); }
 };
 
 // The figures of one list under one experiment setting.

@@ -87,7 +87,7 @@ Plot TimePlot(const ListReport& l, int width, bool hintOnly) {
   for (const char* player : {"hint", "best", "boy"}) {
     if (hintOnly && std::string(player) != "hint") continue;
     Series line{player, ColorOf(player), Series::Kind::Line, {}, {}, {}};
-    Series misses{"", ColorOf(player), Series::Kind::Misses, {}, {}, {}};
+    Series misses{std::string(player) + " did not finish", ColorOf(player), Series::Kind::Misses, {}, {}, {}};
     for (const LevelRow& row : l.levels) {
       const PolicyRace& r = player == std::string("hint") ? row.hint : player == std::string("best") ? row.best : row.boy;
       line.x.push_back(row.level);
@@ -148,6 +148,15 @@ Plot CashPlot(const ListReport& l, int width) {
     extra.tips.push_back(fmt::format("race {} (level {}): {} more with a rewarded ad", i, s.level, s.coins - base));
   }
   p.series = {claim, extra};
+  const auto& costs = l.progression.upgradeCosts;
+  if (!costs.empty()) {
+    p.guides.push_back({static_cast<double>(costs.front()), fmt::format("first upgrade {}", costs.front())});
+    p.guides.push_back({static_cast<double>(costs.back()), fmt::format("last upgrade {}", costs.back())});
+  }
+  if (!l.progression.skinPrices.empty()) {
+    int cheapest = l.progression.skinPrices.front();
+    p.guides.push_back({static_cast<double>(cheapest), fmt::format("cheapest skin {}", cheapest)});
+  }
   return p;
 }
 
@@ -167,11 +176,17 @@ Plot BalancePlot(const ListReport& l, int width) {
     total.tips.push_back(fmt::format("after race {} (level {}): {} earned, {} held", i, s.level, sum, s.cashAfter));
   }
   p.series.push_back(total);
+  // What the shop sells in all: every upgrade of every form that can be upgraded, every skin.
   const auto& costs = l.progression.upgradeCosts;
-  int all = std::accumulate(costs.begin(), costs.end(), 0);
-  if (!costs.empty()) p.guides.push_back({static_cast<double>(costs.front()), fmt::format("first upgrade {}", costs.front())});
-  if (all > 0) p.guides.push_back({static_cast<double>(all), fmt::format("one form fully upgraded {}", all)});
-  for (int price : l.progression.skinPrices) p.guides.push_back({static_cast<double>(price), fmt::format("skin {}", price)});
+  int forms = static_cast<int>(std::count_if(l.progression.unlocks.begin(), l.progression.unlocks.end(), [](const auto& u) {
+    return u.first != SuperHeroType::Boy && u.first != SuperHeroType::Superman;
+  }));
+  int upgrades = forms * std::accumulate(costs.begin(), costs.end(), 0);
+  int skins = l.progression.allSkinsPrice;
+  if (upgrades > 0) p.guides.push_back({static_cast<double>(upgrades), fmt::format("every upgrade {}", upgrades)});
+  if (skins > 0) p.guides.push_back({static_cast<double>(skins), fmt::format("every skin {}", skins)});
+  if (upgrades > 0 && skins > 0)
+    p.guides.push_back({static_cast<double>(upgrades + skins), fmt::format("the whole shop {}", upgrades + skins)});
   return p;
 }
 

@@ -26,7 +26,7 @@ namespace {
 using TX::Structure::SuperHeroController;
 
 constexpr double kSampleStep = 0.25;
-constexpr int kAttemptsPerLevel = 3;  // a level the hint player keeps failing is skipped after these
+constexpr int kAttemptsPerLevel = 3;  // a level the hint player fails this often in a row ends the progression
 
 // Follows one race frame by frame: the racers' distances at every sample step and the
 // player's stretches of one segment kind and form.
@@ -162,10 +162,11 @@ bool RaceProgression(const std::string& list, const std::string& flag, int level
   std::string policyError;
   auto player = Race::MakePolicy("hint", 0.35, 1, policyError);
   std::vector<double> starts;
-  int level = 1, attempts = 0;
-  // Each race is followed by the level the game builds next: the same one after a failure,
-  // the first level of a form unlocked at once with a rewarded ad, else the next one.
-  for (int race = 0; race < levels * kAttemptsPerLevel && level <= levels; ++race) {
+  int won = 0, failedInARow = 0;
+  // Each race is of the level the game builds next (the same one after a failure, the first
+  // level of a form unlocked at once with a rewarded ad, else the next one), until the player
+  // has won `levels` races.
+  while (won < levels) {
     starts.push_back(game->analytics().clock().now);
     int reward = 0;
     Race::RaceOptions raceOptions;
@@ -185,13 +186,13 @@ bool RaceProgression(const std::string& list, const std::string& flag, int level
       progression.problem = fmt::format("level {}: {}", result.level, result.problem);
       break;
     }
-    attempts = result.nextLevel == level ? attempts + 1 : 0;
-    level = result.nextLevel;
-    if (attempts >= kAttemptsPerLevel) {
-      // As a stuck player might, after the last try: on to the next level.
-      Race::StoreProgress(++level);
-      runner.LoadAgain();
-      attempts = 0;
+    if (result.outcome == Race::Outcome::Finished) {
+      ++won;
+      failedInARow = 0;
+    } else if (++failedInARow == kAttemptsPerLevel) {
+      progression.problem = fmt::format("level {}: the hint player failed it {} times in a row", result.level,
+                                        kAttemptsPerLevel);
+      break;
     }
   }
   starts.push_back(game->analytics().clock().now + 1);
@@ -200,7 +201,10 @@ bool RaceProgression(const std::string& list, const std::string& flag, int level
     std::set<int> prices;
     for (const SuperHeroShop& shop : GameManager::Instance->superHeroesShopData.superHeroesShops)
       for (const SuperHeroShopStats& skin : shop.superHeroShopStats)
-        if (skin.price > 0) prices.insert(skin.price);
+        if (skin.price > 0) {
+          prices.insert(skin.price);
+          progression.allSkinsPrice += skin.price;
+        }
     progression.skinPrices.assign(prices.begin(), prices.end());
   }
   Pacing& pacing = progression.pacing;

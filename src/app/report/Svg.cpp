@@ -41,9 +41,17 @@ struct Frame {
   }
 };
 
-void Legend(std::string& out, const std::vector<std::pair<std::string, std::string>>& items, double x, double y) {
-  for (const auto& [name, color] : items) {
-    out += fmt::format(R"~(<rect x="{:.1f}" y="{:.1f}" width="10" height="10" rx="2" fill="{}"/>)~", x, y - 9, color);
+struct LegendItem {
+  std::string name, color;
+  bool cross = false;  // the mark of a race that did not finish, not a swatch
+};
+
+void Legend(std::string& out, const std::vector<LegendItem>& items, double x, double y) {
+  for (const auto& [name, color, cross] : items) {
+    if (cross)
+      out += fmt::format(R"~(<path d="M{:.1f} {:.1f} l8 8 m0 -8 l-8 8" stroke="{}" stroke-width="2"/>)~", x + 1, y - 8, color);
+    else
+      out += fmt::format(R"~(<rect x="{:.1f}" y="{:.1f}" width="10" height="10" rx="2" fill="{}"/>)~", x, y - 9, color);
     out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="11" {}>{}</text>)~", x + 14, y, kFont, Escape(name));
     x += 24 + 6.5 * static_cast<double>(name.size());
   }
@@ -122,9 +130,9 @@ std::string DrawPlot(const Plot& plot) {
   out += fmt::format("<title>{}</title>", Escape(plot.title));
   out += fmt::format(R"~(<text x="{}" y="16" font-size="13" font-weight="bold" {}>{}</text>)~", f.left, kFont,
                      Escape(plot.title));
-  std::vector<std::pair<std::string, std::string>> legend;
+  std::vector<LegendItem> legend;
   for (const Series& s : plot.series)
-    if (!s.name.empty()) legend.emplace_back(s.name, s.color);
+    if (!s.name.empty()) legend.push_back({s.name, s.color, s.kind == Series::Kind::Misses});
   Legend(out, legend, f.left, 32);
 
   // Grid and y ticks.
@@ -144,7 +152,10 @@ std::string DrawPlot(const Plot& plot) {
           x + 3, f.bottom + 12, kFont, Escape(plot.xNames[i]));
     }
   } else {
-    double xStep = plot.levelAxis ? std::max(1.0, std::ceil((xMax - xMin + 1) / 23)) : NiceStep(f.x1 - f.x0, 8);
+    // About one label per 24 pixels.
+    double labels = std::max(2.0, std::floor((f.right - f.left) / 24));
+    double xStep = plot.levelAxis ? std::max(1.0, std::ceil((xMax - xMin + 1) / labels))
+                                  : NiceStep(f.x1 - f.x0, static_cast<int>(std::min(labels, 8.0)));
     double first = plot.levelAxis ? xMin : std::ceil(f.x0 / xStep) * xStep;
     for (double v = first; v <= (plot.levelAxis ? xMax : f.x1) + 1e-9; v += xStep)
       out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="middle" fill="#555" {}>{}</text>)~",
@@ -233,15 +244,15 @@ std::string DrawStrips(const std::string& title, const std::vector<std::pair<std
                        double endTime, int width) {
   const double left = 52, right = width - 16.0, rowHeight = 26;
   // A legend of every label, in the order first met.
-  std::vector<std::pair<std::string, std::string>> legend;
+  std::vector<LegendItem> legend;
   for (const auto& row : rows)
     for (const Span& s : row.second)
-      if (std::none_of(legend.begin(), legend.end(), [&](const auto& l) { return l.first == s.label; }))
-        legend.emplace_back(s.label, s.color);
-  std::vector<std::vector<std::pair<std::string, std::string>>> legendRows(1);
+      if (std::none_of(legend.begin(), legend.end(), [&](const LegendItem& l) { return l.name == s.label; }))
+        legend.push_back({s.label, s.color});
+  std::vector<std::vector<LegendItem>> legendRows(1);
   double used = 0;
-  for (const auto& item : legend) {
-    double w = 24 + 6.5 * static_cast<double>(item.first.size());
+  for (const LegendItem& item : legend) {
+    double w = 24 + 6.5 * static_cast<double>(item.name.size());
     if (used + w > right - left && !legendRows.back().empty()) legendRows.emplace_back(), used = 0;
     legendRows.back().push_back(item);
     used += w;
