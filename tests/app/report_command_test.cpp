@@ -271,7 +271,7 @@ TEST(ReportWire, RecordsComeBackWholeOrNotAtAll) {
   Report::LevelRow row;
   row.level = 7;
   row.forms = {SuperHeroType::Boy, SuperHeroType::Hulk};
-  row.hint = {"hint", "finished", 31.25, 2, {{PlatformType::LongRoad, SuperHeroType::Flash, 0, 3.5}}};
+  row.hint = {"hint", "finished", "31.2 s", 31.25, 2, {{PlatformType::LongRoad, SuperHeroType::Flash, 0, 3.5}}};
   row.problems = "Boy keeps up";
   row.tracks = {{"player", {0, 1.5f, 3}}, {"ComputerRacer0", {0, 2}}};
   std::string bytes = Report::ToWire(row);

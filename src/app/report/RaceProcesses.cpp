@@ -93,6 +93,7 @@ std::vector<std::string> RunInProcesses(std::vector<RaceJob>& jobs, int processe
     }
     progress(++done, total, jobs[i].label);
   }
+  for (const auto& [pid, i] : running) failures.push_back(jobs[i].label + ": lost track of its race process");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return failures;

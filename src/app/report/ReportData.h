@@ -31,11 +31,12 @@ struct Stretch {
 struct PolicyRace {
   std::string player;  // best, hint or boy
   std::string outcome;  // finished, failed, timed out, not started
+  std::string timeText;  // as validate prints it: "27.8 s", or the outcome
   double time = 0;
   int position = 0;  // 1 = first, 0 when the player did not finish
   std::vector<Stretch> stretches;
   bool Finished() const { return outcome == "finished"; }
-  template <class V> void Visit(V& v) { v(player)(outcome)(time)(position)(stretches); }
+  template <class V> void Visit(V& v) { v(player)(outcome)(timeText)(time)(position)(stretches); }
 };
 
 struct LevelRow {

@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 
+#include "app/race/RaceRunner.h"
 #include "app/report/Svg.h"
 
 namespace Report {
@@ -45,18 +46,7 @@ summary{cursor:pointer;font-weight:bold;color:#1f3b57}
 
 std::string FormName(SuperHeroType f) { return std::string(EnumName(f)); }
 
-std::string Time(const PolicyRace& r) {
-  return r.Finished() ? fmt::format("{:.1f} s", r.time) : r.outcome;
-}
-
-std::string Ordinal(int position) {
-  switch (position) {
-    case 1: return "1st";
-    case 2: return "2nd";
-    case 3: return "3rd";
-    default: return std::to_string(position) + "th";
-  }
-}
+using Race::Ordinal;
 
 std::string VariantName(const ListReport& l) { return l.flag.empty() ? "defaults" : l.flag; }
 
@@ -91,7 +81,7 @@ Plot TimePlot(const ListReport& l, int width, bool hintOnly) {
     for (const LevelRow& row : l.levels) {
       const PolicyRace& r = player == std::string("hint") ? row.hint : player == std::string("best") ? row.best : row.boy;
       line.x.push_back(row.level);
-      line.tips.push_back(fmt::format("level {} {}: {}", row.level, player, Time(r)));
+      line.tips.push_back(fmt::format("level {} {}: {}", row.level, player, r.timeText));
       line.y.push_back(r.Finished() ? std::optional<double>(r.time) : std::nullopt);
       if (!r.Finished() && (player != std::string("boy") || row.formsMatter)) {
         misses.x.push_back(row.level);
@@ -264,7 +254,7 @@ void LevelTable(std::string& out, const ListReport& l) {
       forms += fmt::format("{}<span class=\"{}\">{}</span>", forms.empty() ? "" : ", ", isUsed ? "used" : "unused",
                            FormName(f));
     }
-    std::string boy = row.formsMatter ? Time(row.boy) : "(no form matters)";
+    std::string boy = row.formsMatter ? row.boy.timeText : "(no form matters)";
     std::string verdict;
     if (!row.formsMatter) verdict = "";
     else if (!row.boy.Finished()) verdict = "<span class=\"slow\">does not finish</span>";
@@ -276,7 +266,7 @@ void LevelTable(std::string& out, const ListReport& l) {
         "<td>{4}</td><td class=\"num best\">{5}</td><td class=\"num hint\">{6}</td><td class=\"num position\">{7}</td>"
         "<td class=\"num boy\">{8}</td><td>{9}</td><td class=\"problems\">{10}</td></tr>",
         row.level, row.problems.empty() ? "" : " class=\"problem\"", LevelAnchor(l.list, row.level), row.segments, forms,
-        Time(row.best), Time(row.hint), row.hint.position > 0 ? Ordinal(row.hint.position) : "", Escape(boy), verdict,
+        row.best.timeText, row.hint.timeText, row.hint.position > 0 ? Ordinal(row.hint.position) : "", Escape(boy), verdict,
         Escape(row.problems));
   }
   out += "</tbody></table>";
@@ -307,7 +297,7 @@ void PacingTable(std::string& out, const Pacing& p) {
 
 void LevelDetail(std::string& out, const ListReport& l, const LevelRow& row) {
   out += fmt::format("<div class=\"level\" id=\"{}\"><h4>{} level {}: {} segments, hint {} {}</h4>",
-                     LevelAnchor(l.list, row.level), l.list, row.level, row.segments, Time(row.hint),
+                     LevelAnchor(l.list, row.level), l.list, row.level, row.segments, row.hint.timeText,
                      row.hint.position > 0 ? Ordinal(row.hint.position) : "");
   out += "<div class=\"charts\">";
   Plot positions;
@@ -333,7 +323,7 @@ void LevelDetail(std::string& out, const ListReport& l, const LevelRow& row) {
   // Time per segment kind, the three players side by side.
   std::map<PlatformType, double> hint = KindTimes(row.hint), best = KindTimes(row.best), boy = KindTimes(row.boy);
   std::vector<PlatformType> kinds;
-  for (const auto* times : {&hint, &best, &boy})
+  for (const auto* times : {&hint, &best})
     for (const auto& [kind, t] : *times)
       if (kind != PlatformType::None && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
   std::sort(kinds.begin(), kinds.end());
@@ -344,7 +334,11 @@ void LevelDetail(std::string& out, const ListReport& l, const LevelRow& row) {
   perKind.height = 280;
   perKind.barsSideBySide = true;
   for (PlatformType k : kinds) perKind.xNames.emplace_back(EnumName(k));
-  for (auto [name, times] : {std::pair{"hint", &hint}, std::pair{"best", &best}, std::pair{"boy", &boy}}) {
+  // Boy's time on the kind he could not cross would dwarf the rest; he shows when he finished.
+  std::vector<std::pair<const char*, const std::map<PlatformType, double>*>> players{{"hint", &hint}, {"best", &best}};
+  if (row.boy.Finished()) players.emplace_back("boy", &boy);
+  else perKind.title += " (Boy did not finish)";
+  for (auto [name, times] : players) {
     Series s{name, ColorOf(name), Series::Kind::Bars, {}, {}, {}};
     for (std::size_t i = 0; i < kinds.size(); ++i) {
       double t = times->count(kinds[i]) ? times->at(kinds[i]) : 0;
@@ -365,7 +359,7 @@ void LevelDetail(std::string& out, const ListReport& l, const LevelRow& row) {
     for (const Stretch& s : r.stretches) {
       std::string name(EnumName(s.segment));
       if (!spans.empty() && spans.back().label == name) spans.back().end = s.end;
-      else spans.push_back({s.start, s.end, name, ColorOf(name)});
+      else spans.push_back({s.start, s.end, name, SegmentColor(name)});
     }
     return spans;
   };

@@ -72,6 +72,7 @@ class RaceFollower {
 void Take(const Race::RaceResult& result, const std::string& player, PolicyRace& race) {
   race.player = player;
   race.outcome = std::string(Race::OutcomeName(result.outcome));
+  race.timeText = Race::TimeText(result);
   race.time = result.raceTime;
   race.position = result.outcome == Race::Outcome::Finished ? result.position : 0;
 }

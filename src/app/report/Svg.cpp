@@ -57,6 +57,13 @@ void Legend(std::string& out, const std::vector<LegendItem>& items, double x, do
   }
 }
 
+// A colour "#rrggbb" light enough for dark text.
+bool Light(const std::string& color) {
+  if (color.size() != 7) return false;
+  auto channel = [&](int i) { return std::stoi(color.substr(static_cast<std::size_t>(1 + 2 * i), 2), nullptr, 16); };
+  return 0.299 * channel(0) + 0.587 * channel(1) + 0.114 * channel(2) > 170;
+}
+
 std::string Tip(const Series& s, std::size_t i, double value) {
   if (i < s.tips.size() && !s.tips[i].empty()) return Escape(s.tips[i]);
   return Escape(fmt::format("{}: {}", s.name, Number(value)));
@@ -96,6 +103,16 @@ std::string ColorOf(std::string_view name) {
   return kPalette[hash % std::size(kPalette)];
 }
 
+std::string SegmentColor(std::string_view kind) {
+  static constexpr const char* kLight[] = {"#c9d6e3", "#f3d9b1", "#cfe5c4", "#e9c9d9", "#d9d2e9", "#f6e7a8",
+                                           "#b9e0de", "#e6c3b3", "#d5d5d5", "#c5e1f5", "#e3eab7", "#f1c6c6",
+                                           "#dcc7a8", "#bfd8b8", "#f0d0e6", "#c8cde8", "#e8dcc0", "#a9d3c9",
+                                           "#f5c9a8", "#d0e4ee"};
+  std::size_t hash = 5381;
+  for (char c : kind) hash = hash * 33 + static_cast<unsigned char>(c);
+  return kLight[hash % std::size(kLight)];
+}
+
 std::string DrawPlot(const Plot& plot) {
   double nameRoom = 0;
   for (const std::string& n : plot.xNames) nameRoom = std::max(nameRoom, 4.6 * static_cast<double>(n.size()));
@@ -122,7 +139,10 @@ std::string DrawPlot(const Plot& plot) {
   f.x0 = categories ? xMin - 0.5 : std::min(0.0, xMin);
   f.x1 = categories ? xMax + 0.5 : (xMax > f.x0 ? xMax : f.x0 + 1);
   f.y0 = plot.yMin.value_or(yMin);
-  f.y1 = plot.yMax.value_or(yMax > f.y0 ? yMax * 1.08 : f.y0 + 1);
+  // Room at the top for the marks of races that did not finish.
+  bool misses = std::any_of(plot.series.begin(), plot.series.end(),
+                            [](const Series& s) { return s.kind == Series::Kind::Misses && !s.x.empty(); });
+  f.y1 = plot.yMax.value_or(yMax > f.y0 ? yMax * (misses ? 1.18 : 1.08) : f.y0 + 1);
 
   std::string out = fmt::format(
       R"~(<svg xmlns="http://www.w3.org/2000/svg" class="chart" width="{0}" height="{1}" viewBox="0 0 {0} {1}" role="img">)~",
@@ -276,8 +296,8 @@ std::string DrawStrips(const std::string& title, const std::vector<std::pair<std
           Escape(fmt::format("{}: {:.1f} s to {:.1f} s", s.label, s.start, s.end)));
       // A label where it fits.
       if (x1 - x0 > 6.2 * static_cast<double>(s.label.size()) + 4)
-        out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="9.5" fill="#fff" {}>{}</text>)~", x0 + 3, y + 14,
-                           kFont, Escape(s.label));
+        out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="9.5" fill="{}" {}>{}</text>)~", x0 + 3, y + 14,
+                           Light(s.color) ? "#333" : "#fff", kFont, Escape(s.label));
     }
     y += rowHeight;
   }

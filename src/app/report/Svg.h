@@ -56,5 +56,7 @@ std::string DrawStrips(const std::string& title, const std::vector<std::pair<std
 
 // A colour for each name of a set, the same for the same name in every chart.
 std::string ColorOf(std::string_view name);
+// A light colour for each segment kind, apart from the forms' and players' colours.
+std::string SegmentColor(std::string_view kind);
 
 }  // namespace Report
