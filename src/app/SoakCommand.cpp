@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -28,7 +29,6 @@ struct SoakOptions {
   bool quiet = false;
 };
 
-// Flags a player's install may have been given by the remote experiments.
 constexpr const char* kFlags[] = {"ABTest_AI_Difficulty", "ABTest_LevelFail_Forgiving",
                                   "ABTest_ShowConversionIndicator", "ABTest_Start_With_Flash",
                                   "ABTest_ShowNoInternetPanel", "ABTest_AudioAds"};
@@ -46,58 +46,15 @@ const T& Pick(std::mt19937_64& random, const T (&items)[N]) {
   return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
 }
 
-// One race; what went wrong with it, or "".
-std::string SoakRace(std::mt19937_64& random, std::string& description) {
-  SessionOptions session;
-  session.fresh = true;
-  session.seed = random();
-  std::string list = Pick(random, kLists);
-  std::string error;
-  ListExperiments(list, session.experiments, error);  // one of the list names above
-  std::string flags;
-  for (const char* flag : kFlags) {
-    bool on = std::uniform_int_distribution<int>(0, 1)(random) == 1;
-    session.experiments.push_back(fmt::format("{}={}", flag, on));
-    if (on) flags += fmt::format(" {}", flag);
-  }
-  std::string player = Pick(random, kPlayers);
-  std::uint64_t levelDraw = random();
-
-  auto game = GameSession::Open(session, error);
-  if (!game) return error;
-  std::size_t levels = Race::ReadLevelList(*game).levels.size();
-  if (levels < 2) return "the " + list + " list has no levels";
-  int level = 1 + static_cast<int>(levelDraw % (levels - 1));
-  Race::StoreProgress(level);
-  description = fmt::format("{} level {}, player {}, seed {}, flags:{}", list, level, player, *session.seed,
-                            flags.empty() ? " none" : flags);
-
-  auto policy = Race::MakePolicy(player, 0.35, *session.seed, error);
-  Race::RaceRunner runner(*game);
-  Race::RaceOptions options;
-  options.limitSeconds = kLimit;
-  Race::RaceResult result = runner.Race(*policy, options);
-
-  std::string problems;
-  if (!result.problem.empty()) problems += "; " + result.problem;
-  if (result.outcome == Race::Outcome::TimedOut) problems += "; neither finished nor failed in 5 minutes";
-  if (!result.finite) problems += "; a racer's position was not a number";
-  for (const std::string& line : result.errorLines) problems += "; error line: " + line;
-  if (result.level != level) problems += fmt::format("; level {} was built", result.level);
-  description += fmt::format(": {} in {:.1f} s", OutcomeName(result.outcome), result.raceTime);
-  if (result.outcome == Race::Outcome::Finished) description += " " + Race::Ordinal(result.position);
-  return problems.empty() ? "" : problems.substr(2);
-}
-
 void Run(const SoakOptions& options) {
   std::mt19937_64 random(options.seed);
   int failures = 0;
   for (int i = 1; i <= options.races; ++i) {
-    std::string description;
-    std::string problem = SoakRace(random, description);
-    if (!problem.empty()) ++failures;
-    if (!options.quiet || !problem.empty())
-      std::cout << fmt::format("race {}: {}{}\n", i, description, problem.empty() ? "" : "\n  FAILED: " + problem)
+    SoakOutcome race = RunSoakRace(DrawSoakRace(random));
+    if (!race.problem.empty()) ++failures;
+    if (!options.quiet || !race.problem.empty())
+      std::cout << fmt::format("race {}: {}{}\n", i, race.description,
+                               race.problem.empty() ? "" : "\n  FAILED: " + race.problem)
                 << std::flush;
   }
   std::cout << fmt::format("{} races, {} passed, {} failed\n", options.races, options.races - failures, failures);
@@ -105,6 +62,66 @@ void Run(const SoakOptions& options) {
 }
 
 }  // namespace
+
+std::span<const char* const> ExperimentFlags() { return kFlags; }
+
+SoakDraw DrawSoakRace(std::mt19937_64& random) {
+  SoakDraw draw;
+  draw.seed = random();
+  draw.list = Pick(random, kLists);
+  for (const char* flag : kFlags)
+    if (std::uniform_int_distribution<int>(0, 1)(random) == 1) draw.flagsOn.push_back(flag);
+  draw.player = Pick(random, kPlayers);
+  draw.levelDraw = random();
+  return draw;
+}
+
+SoakOutcome RunSoakRace(const SoakDraw& draw) {
+  SoakOutcome outcome;
+  SessionOptions session;
+  session.fresh = true;
+  session.seed = draw.seed;
+  std::string error;
+  ListExperiments(draw.list, session.experiments, error);  // one of the list names above
+  std::string flags;
+  for (const char* flag : kFlags) {
+    bool on = std::find(draw.flagsOn.begin(), draw.flagsOn.end(), flag) != draw.flagsOn.end();
+    session.experiments.push_back(fmt::format("{}={}", flag, on));
+    if (on) flags += fmt::format(" {}", flag);
+  }
+  auto game = GameSession::Open(session, error);
+  if (!game) {
+    outcome.problem = error;
+    return outcome;
+  }
+  std::size_t levels = Race::ReadLevelList(*game).levels.size();
+  if (levels < 2) {
+    outcome.problem = "the " + draw.list + " list has no levels";
+    return outcome;
+  }
+  outcome.level = 1 + static_cast<int>(draw.levelDraw % (levels - 1));
+  Race::StoreProgress(outcome.level);
+  outcome.description = fmt::format("{} level {}, player {}, seed {}, flags:{}", draw.list, outcome.level, draw.player,
+                                    draw.seed, flags.empty() ? " none" : flags);
+
+  auto policy = Race::MakePolicy(draw.player, 0.35, draw.seed, error);
+  Race::RaceRunner runner(*game);
+  Race::RaceOptions options;
+  options.limitSeconds = kLimit;
+  outcome.result = runner.Race(*policy, options);
+  const Race::RaceResult& result = outcome.result;
+
+  std::string problems;
+  if (!result.problem.empty()) problems += "; " + result.problem;
+  if (result.outcome == Race::Outcome::TimedOut) problems += "; neither finished nor failed in 5 minutes";
+  if (!result.finite) problems += "; a racer's position was not a number";
+  for (const std::string& line : result.errorLines) problems += "; error line: " + line;
+  if (result.level != outcome.level) problems += fmt::format("; level {} was built", result.level);
+  outcome.description += fmt::format(": {} in {:.1f} s", OutcomeName(result.outcome), result.raceTime);
+  if (result.outcome == Race::Outcome::Finished) outcome.description += " " + Race::Ordinal(result.position);
+  outcome.problem = problems.empty() ? "" : problems.substr(2);
+  return outcome;
+}
 
 void AddSoakCommand(CLI::App& app) {
   auto options = std::make_shared<SoakOptions>();

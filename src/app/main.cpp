@@ -9,6 +9,7 @@
 #include "app/PlayCommand.h"
 #include "app/BenchCommand.h"
 #include "app/RaceCommand.h"
+#include "app/ReportCommand.h"
 #include "app/SoakCommand.h"
 #include "app/ValidateCommand.h"
 #include "app/PrefsCommand.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   AddRaceCommand(app);
   AddValidateCommand(app);
   AddSoakCommand(app);
+  AddReportCommand(app);
   AddBenchCommand(app);
   CLI11_PARSE(app, argc, argv);
   if (app.get_subcommands().empty()) {

@@ -257,6 +257,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     Racers(racers);
     result.racers = racers.size();
     if (options.trace) WriteTraceLine(*options.trace, frame_, time, racers);
+    if (options.onFrame) options.onFrame(time, racers);
     for (SuperHeroController* r : racers) result.finite = result.finite && Finite(r->transform().position());
 
     double slice = driver_.frameLength();

@@ -61,6 +61,8 @@ struct RaceOptions {
   double limitSeconds = 300;         // a race neither finished nor failed by then times out
   bool throughToNextLevel = true;    // false: stop at the finish or failure
   std::function<void()> onStart;     // called as the play button is pressed
+  // Called after every frame of the race with the race time and the racers (the player's first).
+  std::function<void(double, const std::vector<TX::Structure::SuperHeroController*>&)> onFrame;
 };
 
 class RaceRunner {
