@@ -1,5 +1,6 @@
-// Cost of one preference write and read on the file store, as the game pays it on the main
-// thread (each write is committed and synced before it returns).
+// Cost of one preference write and read on the file store: what the game's thread pays for a
+// write (the value in memory, the write handed to the store's writer thread), a write waited
+// for until it is committed, and a read.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -42,6 +43,20 @@ void BM_PrefsSetInt(benchmark::State& state) {
   for (auto _ : state) store.get()->SetInt("Cash", ++value);
 }
 BENCHMARK(BM_PrefsSetInt);
+
+void BM_PrefsSetIntCommitted(benchmark::State& state) {
+  BenchStore store;
+  if (!store.get()) {
+    state.SkipWithError("cannot open a store");
+    return;
+  }
+  int value = 0;
+  for (auto _ : state) {
+    store.get()->SetInt("Cash", ++value);
+    store.get()->Flush();
+  }
+}
+BENCHMARK(BM_PrefsSetIntCommitted);
 
 void BM_PrefsGetInt(benchmark::State& state) {
   BenchStore store;

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Kills a race at every commit of the preference store and checks what the store holds after.
+# Kills a race at every write the preference store makes to its files and checks what the store
+# holds after.
 #
 #   store_kill_test.sh CAPELINE STRACE
 #
-# The store syncs its log once per commit, so killing the game at its N-th fdatasync (N = 1,
-# 2, ... until a run gets through) stops it just before or just after each commit of one race.
-# After every kill the store must open sound, each value must be the race's before or after
-# (or part-way, for a count that goes up more than once in a race), and the writes that belong
-# together must be all before or all after: the level's result (Level,
-# PreviousLevelIndexCompleted) and the session counters.
+# The store's writer thread commits by writing frames to the log (-wal) and copies the log into
+# the file at checkpoints. Killing the game at its N-th write to those two files (N = 1, 2, ...
+# until a run gets through), on whichever thread makes it, stops it just before each step of
+# each commit and checkpoint of one race; what a killed game leaves can only change at such a
+# write (a sync matters only when the machine loses power). After every kill the store must
+# open sound, each value must be the race's before or after (or part-way, for a count that
+# goes up more than once in a race), and the writes that belong together must be all before or
+# all after: the level's result (Level, PreviousLevelIndexCompleted) and the session counters.
 set -euo pipefail
 
 capeline=$1
@@ -68,29 +71,29 @@ for ((n = 1; ; n++)); do
   status=0
   # The leak checker of a sanitizer build cannot run under ptrace; the shell's "Killed" is noise.
   {
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$strace" -f -o /dev/null -e trace=fdatasync \
-      -e "inject=fdatasync:signal=SIGKILL:when=$n" \
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$strace" -f -o /dev/null -e trace=pwrite64 \
+      -P "$work/run/prefs.sqlite" -P "$work/run/prefs.sqlite-wal" -e "inject=pwrite64:signal=SIGKILL:when=$n" \
       "$capeline" race --prefs "$work/run/prefs.sqlite" --seed 3 --player best --quiet >/dev/null 2>&1
   } 2>/dev/null || status=$?
   if ! list "$work/run" >"$work/got" 2>"$work/error"; then
-    echo "kill at commit $n: the store does not open: $(cat "$work/error")" >&2
+    echo "kill at write $n: the store does not open: $(cat "$work/error")" >&2
     failures=$((failures + 1))
     continue
   fi
   problems=$(check "$work/got")
   if [ -n "$problems" ]; then
-    echo "kill at commit $n:" >&2
+    echo "kill at write $n:" >&2
     echo "$problems" | sed 's/^/  /' >&2
     failures=$((failures + 1))
   fi
   if [ "$status" -ne 137 ]; then
-    [ "$status" -eq 0 ] || { echo "the run past the last commit exited $status" >&2; exit 1; }
-    cmp -s "$work/got" "$work/after" || { echo "the run past the last commit stored another result" >&2; exit 1; }
+    [ "$status" -eq 0 ] || { echo "the run past the last write exited $status" >&2; exit 1; }
+    cmp -s "$work/got" "$work/after" || { echo "the run past the last write stored another result" >&2; exit 1; }
     break
   fi
   kills=$((kills + 1))
 done
 
 echo "store kill test: $kills kills, $failures with a store that was not before or after"
-[ "$kills" -gt 5 ] || { echo "too few commits to be a race" >&2; exit 1; }
+[ "$kills" -gt 5 ] || { echo "too few writes to be a race" >&2; exit 1; }
 [ "$failures" -eq 0 ]

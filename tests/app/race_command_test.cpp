@@ -8,6 +8,8 @@
 #include <limits>
 #include <sstream>
 
+#include <sqlite3.h>
+
 #include "app/GameSession.h"
 #include "app/race/PlayerPolicy.h"
 #include "app/race/RaceMeasure.h"
@@ -275,11 +277,23 @@ TEST_F(RaceCommandTest, AFormSwitchedAtTheLadderTopDoesNotStrandTheRacerAtItsFoo
   }
 }
 
-// A store that can no longer grow (a file-size limit of 40 KiB, past the 32 KiB index file the
-// log needs, stands in for a full disk): the race is played, the lost progress is one error line, and the command fails.
+// A store that can no longer grow (a file-size limit of 40 KiB stands in for a full disk): its
+// log holds the commits of a game killed before its checkpoint, past the limit, so the race's
+// first commit already falls beyond it, and the 32 KiB index file the log needs still fits. The
+// race is played, the lost progress is one error line, and the command fails.
 TEST_F(RaceCommandTest, ProgressThatCannotBeSavedFailsTheRaceWithOneLine) {
   const std::filesystem::path store = dir_ / "prefs.sqlite";
   std::filesystem::copy_file(std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite", store);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < 6; ++i) {  // each commit adds a frame to the log; the rows end as they were
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Scratch', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'Scratch'", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  ASSERT_GT(std::filesystem::file_size(store.string() + "-wal"), 40u * 1024);
   TestSupport::ProgramResult r = TestSupport::RunProgram(
       "/bin/bash",
       {"-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" race --prefs \"$1\" --level 1 --list short --player best --quiet",

@@ -1,7 +1,8 @@
 // The player's key-value store: integers and texts under string keys.
 //
-// The six operations the game uses. Implementations: SqlitePreferenceStore (the default,
-// one file, every write committed before it returns) and MemoryPreferenceStore (tests).
+// The six operations the game uses. Implementations: SqlitePreferenceStore (the default, one
+// file, written by a thread of its own) and MemoryPreferenceStore (tests). Every getter reads
+// what was last written, whether or not it has reached the file yet.
 // The game reaches the store in use through PreferenceStore::Current().
 //
 // Writes that belong together (a level's result, a purchase: the cash and the item) are made
@@ -9,8 +10,9 @@
 // between never leaves half of them.
 //
 // The operations cannot report a failure to their caller; a write that does not reach the file
-// is reported once instead: one error line, the failure listener (a window shows it to the
-// player), and writeFailure(), which tools check before they report success.
+// is reported once instead, on the game's thread: one error line, the failure listener (a
+// window shows it to the player), and writeFailure(), which tools check before they report
+// success.
 #pragma once
 
 #include <functional>
@@ -35,9 +37,16 @@ class PreferenceStore {
   virtual void BeginGroup() {}
   virtual void EndGroup() {}
 
+  // Waits until every write made so far (outside an open group) has reached the file or been
+  // lost, and reports what was lost.
+  virtual void Flush() {}
+
   // What went wrong with the first write that was lost since the store opened; empty while
-  // every write has reached the file.
-  const std::string& writeFailure() const { return writeFailure_; }
+  // every write has reached the file. Flushes first, so it speaks for every write made so far.
+  const std::string& writeFailure() {
+    Flush();
+    return writeFailure_;
+  }
   using FailureListener = std::function<void(std::string_view message)>;
   // Called once, with the error line's text, when the first write is lost.
   void SetWriteFailureListener(FailureListener listener) { failureListener_ = std::move(listener); }

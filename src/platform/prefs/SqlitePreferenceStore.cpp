@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -18,14 +19,13 @@ namespace Platform {
 
 namespace {
 
-// Journal settings. WAL with synchronous=FULL syncs the log at every commit, so a value is on
-// disk when its setter returns, even if the machine loses power right after (~141 µs a write).
-// WAL with NORMAL (~33 µs) survives a crash of the game but can lose the last commits on
-// power loss: the player's cash and unlocks would silently step back. The game writes a
-// handful of values per player action, so durability wins over the 100 µs.
+// Journal settings, run by the writer on its connection. In WAL mode with synchronous=NORMAL a
+// commit appends to the log without a sync: the operating system keeps it if the game is
+// killed, and only a power loss can take back the commits since the last checkpoint. The syncs
+// (checkpoints, restarting the log) all fall on the writer thread.
 constexpr const char* setupSql =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
 
 // The game and the command-line tool may use one file at the same moment.
@@ -131,14 +131,19 @@ std::string TimeStamp() {
   return text;
 }
 
-// Renames the store and the journal files beside it to a name no file has yet; the store's
-// new name, or empty with `error`.
+// Renames the store and the journal files beside it (the log and its index travel with it:
+// without them the file is not what the game last wrote) to a name none of them has yet; the
+// store's new name, or empty with `error`.
 std::filesystem::path KeepAside(const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   const std::string base = file.string() + ".damaged-" + TimeStamp();
   std::filesystem::path aside = base;
-  for (int n = 2; std::filesystem::exists(aside, ec) || std::filesystem::exists(aside.string() + "-wal", ec); ++n)
-    aside = base + "." + std::to_string(n);
+  auto taken = [&ec](const std::filesystem::path& name) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      if (std::filesystem::exists(name.string() + suffix, ec)) return true;
+    return false;
+  };
+  for (int n = 2; taken(aside); ++n) aside = base + "." + std::to_string(n);
   std::filesystem::rename(file, aside, ec);
   if (ec) {
     error = "cannot move the damaged preference store \"" + file.string() + "\" aside: " + ec.message();
@@ -156,10 +161,151 @@ std::filesystem::path KeepAside(const std::filesystem::path& file, std::string& 
   return aside;
 }
 
+
+struct StatementDeleter {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+Statement Prepare(sqlite3* db, const char* sql, std::string& error) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK)
+    error = sqlite3_errmsg(db);
+  return Statement(statement);
+}
+
 }  // namespace
 
-void SqlitePreferenceStore::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
+struct SqlitePreferenceStore::Writer {
+  sqlite3* db = nullptr;
+  Statement upsert;
+  Statement select;
+  Statement eraseAll;
+  std::string setupError;  // why the file cannot take writes; every batch is lost with it
+
+  explicit Writer(sqlite3* connection) : db(connection) {}
+  ~Writer() {
+    // Statements first: a connection with live statements does not close. The last connection
+    // to close checkpoints the log into the file, on this thread.
+    upsert.reset();
+    select.reset();
+    eraseAll.reset();
+    sqlite3_close(db);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Every row of the table (none before it exists) into `rows`; the keys that are not text
+  // into `unreadableKeys`. False with `error` when the file cannot be read.
+  static bool ReadRows(sqlite3* db, Rows& rows, std::vector<std::string>& unreadableKeys, std::string& error) {
+    Statement exists = Prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", error);
+    if (!exists) return false;
+    int rc = sqlite3_step(exists.get());
+    if (rc == SQLITE_DONE) return true;
+    if (rc != SQLITE_ROW) {
+      error = sqlite3_errmsg(db);
+      return false;
+    }
+    Statement all = Prepare(db, "SELECT key, value FROM prefs", error);
+    if (!all) return false;
+    while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+      std::optional<Value> key = ColumnValue(all.get(), 0);
+      if (key && std::holds_alternative<std::string>(*key)) {
+        rows.insert_or_assign(std::get<std::string>(std::move(*key)), Cached{true, ColumnValue(all.get(), 1)});
+      } else {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
+        unreadableKeys.emplace_back(text ? text : "");
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      error = sqlite3_errmsg(db);
+      return false;
+    }
+    return true;
+  }
+
+  void Setup() {
+    char* message = nullptr;
+    if (sqlite3_exec(db, setupSql, nullptr, nullptr, &message) != SQLITE_OK) {
+      setupError = std::string("preparing the file: ") + (message ? message : sqlite3_errmsg(db));
+      sqlite3_free(message);
+      return;
+    }
+    std::string error;
+    upsert = Prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value", error);
+    select = Prepare(db, "SELECT value FROM prefs WHERE key = ?1", error);
+    eraseAll = Prepare(db, "DELETE FROM prefs", error);
+    if (!error.empty()) setupError = "preparing the file: " + error;
+  }
+
+  // Commits the batch as one transaction; what went wrong, or nothing. A batch that fails
+  // leaves the file as it was.
+  std::optional<std::string> Commit(const Batch& batch) {
+    if (!setupError.empty()) return setupError;
+    std::optional<std::string> failure;
+    auto fail = [this, &failure](std::string_view what) { failure = std::string(what) + ": " + sqlite3_errmsg(db); };
+    // IMMEDIATE takes the write lock first (waiting out another writer like any write), so a
+    // group's writes cannot be refused half-way for a lock.
+    const bool several = batch.values.size() + (batch.eraseAll ? 1 : 0) > 1;
+    if (several && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      fail("starting a group of writes");
+    if (!failure && batch.eraseAll) {
+      ResetOnExit reset(eraseAll.get());
+      if (sqlite3_step(eraseAll.get()) != SQLITE_DONE) fail("erasing every key");
+    }
+    for (const auto& [key, value] : batch.values) {
+      if (failure) break;
+      sqlite3_stmt* statement = upsert.get();
+      ResetOnExit reset(statement);
+      BindText(statement, 1, key);
+      if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(statement, 2, *number);
+      else BindText(statement, 2, std::get<std::string>(value));
+      if (sqlite3_step(statement) == SQLITE_DONE) continue;
+      fail((std::holds_alternative<int>(value) ? "writing an integer under " : "writing a string under ") + Quoted(key));
+    }
+    if (several && !failure && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      fail("committing a group of writes");
+    if (failure && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+  }
+
+  // What the file holds, after the batch was lost, for the keys it touched: every row when it
+  // erased them all. A key that cannot be read now is left out (it keeps the value in memory).
+  Loss Lost(const Batch& batch, std::string message) {
+    Loss loss{batch.number, std::move(message), batch.eraseAll, {}};
+    if (!setupError.empty()) return loss;
+    if (batch.eraseAll) {
+      Rows rows;
+      std::vector<std::string> unreadableKeys;
+      std::string error;
+      ReadRows(db, rows, unreadableKeys, error);
+      for (auto& row : rows) loss.fileHolds.emplace_back(row.first, std::move(row.second));
+      return loss;
+    }
+    for (const auto& entry : batch.values) {
+      const std::string& key = entry.first;
+      sqlite3_stmt* statement = select.get();
+      ResetOnExit reset(statement);
+      BindText(statement, 1, key);
+      int rc = sqlite3_step(statement);
+      if (rc == SQLITE_ROW) loss.fileHolds.emplace_back(key, Cached{true, ColumnValue(statement, 0)});
+      else if (rc == SQLITE_DONE) loss.fileHolds.emplace_back(key, Cached{});
+    }
+    return loss;
+  }
+};
+
+void SqlitePreferenceStore::Batch::Take(Batch&& next) {
+  number = next.number;
+  if (next.eraseAll) {
+    eraseAll = true;
+    values.clear();
+  }
+  if (values.empty()) {
+    values = std::move(next.values);
+    return;
+  }
+  for (auto& [key, value] : next.values) values.insert_or_assign(key, std::move(value));
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::filesystem::path& path,
@@ -203,20 +349,21 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     db = OpenConnection(file, error);
     if (!db) return nullptr;
   }
-  char* message = nullptr;
-  if (sqlite3_exec(db, setupSql, nullptr, nullptr, &message) != SQLITE_OK) {
-    error = OpenError(path, message ? message : sqlite3_errmsg(db));
-    sqlite3_free(message);
-    sqlite3_close(db);
+  auto writer = std::make_unique<Writer>(db);
+  // A file the game may read but not write would lose every write of the session.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    error = OpenError(path, "the file cannot be written");
     return nullptr;
   }
-
-  std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(db));
-  store->keptAside_ = std::move(keptAside);
-  if (!store->Prepare(reason)) {
+  Rows rows;
+  std::vector<std::string> unreadableKeys;
+  if (!Writer::ReadRows(db, rows, unreadableKeys, reason)) {
     error = OpenError(path, reason);
     return nullptr;
   }
+  std::unique_ptr<SqlitePreferenceStore> store(
+      new SqlitePreferenceStore(std::move(writer), std::move(rows), std::move(unreadableKeys)));
+  store->keptAside_ = std::move(keptAside);
   return store;
 }
 
@@ -237,189 +384,184 @@ std::filesystem::path SqlitePreferenceStore::DefaultPath() {
   return base / "capeline" / "prefs.sqlite";
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(sqlite3* db) : db_(db) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Writer> writer, Rows rows,
+                                             std::vector<std::string> unreadableKeys)
+    : unreadableKeys_(std::move(unreadableKeys)), writer_(std::move(writer)) {
+  entries_.reserve(rows.size());
+  for (auto& [key, state] : rows) entries_.emplace(key, Entry{std::move(state), 0});
+  writerThread_ = std::thread([this] { WriterLoop(); });
+}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-  // Statements first: a connection with live statements does not close.
-  select_.reset();
-  upsert_.reset();
-  deleteAll_.reset();
-  entries_.reset();
-  sqlite3_close(db_);
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_one();
+  writerThread_.join();
+  // Whoever listened (a window) is gone by now; the error line still tells.
+  SetWriteFailureListener(nullptr);
+  TakeLosses();
 }
 
-bool SqlitePreferenceStore::Prepare(std::string& error) {
-  struct {
-    Statement& statement;
-    const char* sql;
-  } const statements[] = {
-      {select_, "SELECT value FROM prefs WHERE key = ?1"},
-      {upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
-      {deleteAll_, "DELETE FROM prefs"},
-      {entries_, "SELECT key, value FROM prefs ORDER BY key"},
-  };
-  for (const auto& entry : statements) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, entry.sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
-      return false;
+// Commits whatever has been written since its last commit, as one transaction: writes made
+// while it commits wait and go together, so a game that writes faster than the disk takes them
+// never queues more than one value per key. A group is never split, as it arrives whole.
+void SqlitePreferenceStore::WriterLoop() {
+  writer_->Setup();
+  for (;;) {
+    Batch batch;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+      if (pending_.empty()) break;  // closing, and every write is committed
+      std::swap(batch, pending_);
     }
-    entry.statement.reset(statement);
+    std::optional<std::string> failure = writer_->Commit(batch);
+    std::optional<Loss> loss;
+    if (failure) loss = writer_->Lost(batch, *failure);
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = batch.number;
+      lastOutcome_ = failure.value_or("");
+      if (loss) {
+        losses_.push_back(std::move(*loss));
+        lossWaiting_.store(true, std::memory_order_release);
+      }
+    }
+    done_.notify_all();
   }
-  return true;
+  writer_.reset();
 }
 
-void SqlitePreferenceStore::FailRead(std::string_view what) {
-  lastError_ = std::string(what) + ": " + sqlite3_errmsg(db_);
-  // A read that fails once (a lock held too long, an I/O error) tends to fail every frame.
-  if (readFailureLogged_) return;
-  readFailureLogged_ = true;
-  Log::Error("SqlitePreferenceStore: " + lastError_);
-}
-
-void SqlitePreferenceStore::FailWrite(std::string_view what) {
-  lastError_ = std::string(what) + ": " + sqlite3_errmsg(db_);
-  ReportWriteFailure(lastError_);
-}
-
-bool SqlitePreferenceStore::Execute(sqlite3_stmt* statement, std::string_view what) {
-  ResetOnExit reset(statement);
-  if (sqlite3_step(statement) != SQLITE_DONE) {
-    FailWrite(what);
-    return false;
+void SqlitePreferenceStore::Submit(Batch batch) {
+  lastSubmitted_ = batch.number;
+  {
+    std::lock_guard lock(mutex_);
+    pending_.Take(std::move(batch));
   }
+  wake_.notify_one();
+}
+
+void SqlitePreferenceStore::Flush() {
+  {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_ >= lastSubmitted_; });
+  }
+  TakeLosses();
+}
+
+void SqlitePreferenceStore::TakeLosses() {
+  if (!lossWaiting_.load(std::memory_order_acquire)) return;
+  std::vector<Loss> losses;
+  {
+    std::lock_guard lock(mutex_);
+    losses.swap(losses_);
+    lossWaiting_.store(false, std::memory_order_relaxed);
+  }
+  for (const Loss& loss : losses) {
+    Forget(loss);
+    ReportWriteFailure(loss.message);
+  }
+}
+
+// The lost batch's keys read what the file holds, unless a later write has set them again.
+void SqlitePreferenceStore::Forget(const Loss& loss) {
+  if (loss.wholeTable) {
+    for (auto& [key, entry] : entries_)
+      if (entry.batch <= loss.number) entry = Entry{Cached{}, loss.number};
+  }
+  for (const auto& [key, state] : loss.fileHolds) {
+    auto it = entries_.find(key);
+    if (it == entries_.end()) entries_.emplace(key, Entry{state, loss.number});
+    else if (it->second.batch <= loss.number) it->second = Entry{state, loss.number};
+  }
+}
+
+const SqlitePreferenceStore::Cached* SqlitePreferenceStore::Lookup(std::string_view key) {
+  TakeLosses();
+  lastWasWrite_ = false;
   lastError_.clear();
-  return true;
+  auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : &it->second.state;
 }
 
-bool SqlitePreferenceStore::ExecuteSql(const char* sql, std::string_view what) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    FailWrite(what);
-    return false;
+void SqlitePreferenceStore::Write(std::optional<std::string_view> key, Value value) {
+  TakeLosses();
+  lastWasWrite_ = true;
+  // A group's writes share its number; the group is one batch once it ends.
+  const std::uint64_t number = groupDepth_ > 0 ? lastBatch_ : ++lastBatch_;
+  Batch batch{number, !key, {}};
+  if (key) {
+    entries_.insert_or_assign(std::string(*key), Entry{Cached{true, value}, number});
+    batch.values.emplace(*key, std::move(value));
+  } else {
+    for (auto& [name, entry] : entries_) entry = Entry{Cached{}, number};
+    unreadableKeys_.clear();
   }
-  lastError_.clear();
-  return true;
-}
-
-bool SqlitePreferenceStore::StepRow(sqlite3_stmt* statement, std::string_view what, bool& hasRow) {
-  int rc = sqlite3_step(statement);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    FailRead(what);
-    return false;
-  }
-  lastError_.clear();
-  hasRow = rc == SQLITE_ROW;
-  return true;
-}
-
-const SqlitePreferenceStore::Cached* SqlitePreferenceStore::Lookup(std::string_view key, std::string_view what) {
-  if (auto it = cache_.find(key); it != cache_.end()) {
-    lastError_.clear();
-    return &it->second;
-  }
-  sqlite3_stmt* statement = select_.get();
-  ResetOnExit reset(statement);
-  BindText(statement, 1, key);
-  bool hasRow = false;
-  if (!StepRow(statement, what, hasRow)) return nullptr;  // not cached: the next read tries again
-  Cached entry{hasRow, hasRow ? ColumnValue(statement, 0) : std::nullopt};
-  return &cache_.insert_or_assign(std::string(key), std::move(entry)).first->second;
-}
-
-void SqlitePreferenceStore::Write(std::string_view key, Value value, std::string what) {
-  if (groupFailed_) {
-    // Part of a group that is lost already: writing the rest would commit half of it.
-    lastError_ = what + ": an earlier write of its group failed";
-    return;
-  }
-  sqlite3_stmt* statement = upsert_.get();
-  BindText(statement, 1, key);
-  if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(statement, 2, *number);
-  else BindText(statement, 2, std::get<std::string>(value));
-  // Inside a group the cache takes the value at once (this connection reads it back so too);
-  // a group that rolls back empties the cache.
-  if (Execute(statement, what)) {
-    cache_.insert_or_assign(std::string(key), Cached{true, std::move(value)});
-    return;
-  }
-  if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);  // whatever the file holds now
-  if (groupDepth_ > 0) groupFailed_ = true;
+  if (groupDepth_ > 0) group_.Take(std::move(batch));
+  else Submit(std::move(batch));
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {
-  const Cached* entry = Lookup(key, "reading an integer");
+  const Cached* entry = Lookup(key);
   return entry && entry->value && std::holds_alternative<int>(*entry->value) ? std::get<int>(*entry->value)
                                                                             : defaultValue;
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view defaultValue) {
-  const Cached* entry = Lookup(key, "reading a string");
+  const Cached* entry = Lookup(key);
   return entry && entry->value && std::holds_alternative<std::string>(*entry->value)
              ? std::get<std::string>(*entry->value)
              : std::string(defaultValue);
 }
 
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-  Write(key, value, "writing an integer under " + Quoted(key));
-}
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) { Write(key, value); }
 
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, std::string(value), "writing a string under " + Quoted(key));
-}
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) {
-  const Cached* entry = Lookup(key, "looking up a key");
+  const Cached* entry = Lookup(key);
   return entry && entry->present;
 }
 
-void SqlitePreferenceStore::DeleteAll() {
-  if (groupFailed_) {
-    lastError_ = "erasing every key: an earlier write of its group failed";
-    return;
-  }
-  if (!Execute(deleteAll_.get(), "erasing every key") && groupDepth_ > 0) groupFailed_ = true;
-  // Every key is absent once the delete is committed; if it failed, the file decides again.
-  cache_.clear();
-}
+void SqlitePreferenceStore::DeleteAll() { Write(std::nullopt, 0); }
 
 void SqlitePreferenceStore::BeginGroup() {
-  if (groupDepth_++ > 0) return;
-  groupFailed_ = false;
-  // IMMEDIATE takes the write lock now (waiting out another writer like any write), so the
-  // group's writes cannot be refused half-way for a lock.
-  if (!ExecuteSql("BEGIN IMMEDIATE", "starting a group of writes")) groupFailed_ = true;
+  if (groupDepth_++ == 0) ++lastBatch_;
 }
 
 void SqlitePreferenceStore::EndGroup() {
   if (groupDepth_ == 0 || --groupDepth_ > 0) return;
-  bool committed = !groupFailed_ && ExecuteSql("COMMIT", "committing a group of writes");
-  if (committed) return;
-  std::string error = lastError_;
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  cache_.clear();  // the file holds what it held before the group
-  groupFailed_ = false;
-  lastError_ = error;
+  if (!group_.empty()) Submit(std::exchange(group_, Batch{}));
+}
+
+const std::string& SqlitePreferenceStore::lastError() {
+  if (lastWasWrite_) {
+    Flush();
+    std::lock_guard lock(mutex_);
+    lastError_ = lastOutcome_;
+  }
+  return lastError_;
 }
 
 std::vector<std::pair<std::string, SqlitePreferenceStore::Value>> SqlitePreferenceStore::Entries() {
+  TakeLosses();
+  lastWasWrite_ = false;
   std::vector<std::pair<std::string, Value>> entries;
-  sqlite3_stmt* statement = entries_.get();
-  ResetOnExit reset(statement);
-  bool hasRow = false;
-  std::string unreadable;
-  while (StepRow(statement, "listing the keys", hasRow) && hasRow) {
-    std::optional<Value> key = ColumnValue(statement, 0);
-    std::optional<Value> value = ColumnValue(statement, 1);
-    if (key && value && std::holds_alternative<std::string>(*key)) {
-      entries.emplace_back(std::get<std::string>(std::move(*key)), std::move(*value));
-    } else {
-      auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-      if (!unreadable.empty()) unreadable += ", ";
-      unreadable += Quoted(text ? text : "");
-    }
+  std::vector<std::string> unreadable = unreadableKeys_;
+  for (const auto& [key, entry] : entries_) {
+    if (!entry.state.present) continue;
+    if (entry.state.value) entries.emplace_back(key, *entry.state.value);
+    else unreadable.push_back(key);
   }
-  if (!lastError_.empty()) return entries;  // the listing itself failed
-  if (!unreadable.empty()) lastError_ = "rows of a kind this store does not write: " + unreadable;
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(unreadable.begin(), unreadable.end());
+  lastError_.clear();
+  for (const std::string& key : unreadable) {
+    lastError_ += lastError_.empty() ? "rows of a kind this store does not write: " : ", ";
+    lastError_ += Quoted(key);
+  }
   return entries;
 }
 

@@ -181,7 +181,7 @@ TEST_F(SqlitePreferenceStoreTest, EntriesAreSortedByKeyWithTheirKinds) {
   EXPECT_EQ(store->Entries(), expected);
 }
 
-// Reads come from memory once a key is known, so a write the file refused must not show.
+// Reads come from memory, so a write the file refused must not show once it is known lost.
 TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusedIsNeverRead) {
   auto store = OpenOrFail(path());
   ASSERT_NE(store, nullptr);
@@ -189,6 +189,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusedIsNeverRead) {
   store->SetString("PlayerName", "Ann");
   ASSERT_EQ(store->GetInt("Cash"), 100);
   ASSERT_FALSE(store->HasKey("Skin"));
+  store->Flush();
 
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
@@ -196,6 +197,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusedIsNeverRead) {
   store->SetInt("Cash", 5000);  // each waits out the busy timeout
   EXPECT_FALSE(store->lastError().empty());
   store->DeleteAll();
+  EXPECT_FALSE(store->lastError().empty());
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
@@ -216,8 +218,9 @@ std::string Numbered(char prefix, int i) {
   return text;
 }
 
-// A killed game must not lose a write that had returned, nor leave a store that fails to open.
-TEST_F(SqlitePreferenceStoreTest, EveryReturnedWriteSurvivesSigkillMidBurst) {
+// A killed game must not lose a write that had reached the file (lastError() waits for it),
+// nor leave a store that fails to open.
+TEST_F(SqlitePreferenceStoreTest, EveryCommittedWriteSurvivesSigkillMidBurst) {
   int reports[2];
   ASSERT_EQ(pipe(reports), 0);
   pid_t child = fork();
@@ -276,6 +279,77 @@ TEST_F(SqlitePreferenceStoreTest, EveryReturnedWriteSurvivesSigkillMidBurst) {
       ASSERT_EQ(store->GetString(Numbered('k', i)), Numbered('v', i)) << i;
     }
   }
+}
+
+// The writer is held up by another program's lock: the game reads its own write at once, the
+// file gets it once the lock is gone.
+TEST_F(SqlitePreferenceStoreTest, AWriteReadsBackAtOnceAndReachesTheFileOnFlush) {
+  auto store = OpenOrFail(path());
+  ASSERT_NE(store, nullptr);
+  store->SetInt("Cash", 100);
+  store->Flush();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  store->SetInt("Cash", 250);
+  store->DeleteAll();
+  store->SetString("PlayerName", "Ann");
+  EXPECT_EQ(store->GetInt("Cash", -1), -1);
+  EXPECT_EQ(store->GetString("PlayerName"), "Ann");
+  EXPECT_EQ(OpenOrFail(path())->GetInt("Cash"), 100) << "nothing was committed under the lock";
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->Flush();
+  EXPECT_TRUE(store->writeFailure().empty()) << store->writeFailure();
+  auto reopened = OpenOrFail(path());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_FALSE(reopened->HasKey("Cash"));
+  EXPECT_EQ(reopened->GetString("PlayerName"), "Ann");
+}
+
+// Killed with writes still on their way, the file holds the game's writes in the order made, up
+// to some point: a later write never without an earlier one, a group never in part.
+TEST_F(SqlitePreferenceStoreTest, AGameKilledWithWritesOnTheirWayKeepsThemInOrder) {
+  int reports[2];
+  ASSERT_EQ(pipe(reports), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(reports[0]);
+    std::string error;
+    auto store = SqlitePreferenceStore::Open(path(), error);
+    if (!store) _exit(2);
+    for (int i = 1; i < 1'000'000; ++i) {
+      store->SetInt("Step", i);
+      {
+        Platform::PreferenceGroup both(*store);
+        store->SetInt("A", i);
+        store->SetString("B", std::to_string(i));
+      }
+      if (i % 50 == 0) {
+        store->Flush();
+        if (write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      }
+    }
+    _exit(5);
+  }
+  close(reports[1]);
+  int flushed = 0;
+  for (int i = 0; flushed < 500 && read(reports[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) flushed = i;
+  kill(child, SIGKILL);
+  close(reports[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
+  ASSERT_GE(flushed, 500);
+
+  auto store = OpenOrFail(path());
+  ASSERT_NE(store, nullptr);
+  const int step = store->GetInt("Step");
+  const int a = store->GetInt("A");
+  EXPECT_GE(a, flushed) << "a flushed write was lost";
+  EXPECT_EQ(store->GetString("B"), std::to_string(a)) << "a group was split";
+  EXPECT_TRUE(step == a || step == a + 1) << "Step " << step << " with A " << a;
 }
 
 TEST_F(SqlitePreferenceStoreTest, RefusesFilesThatAreNotADatabaseAndLeavesThemAlone) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -47,6 +48,7 @@ std::map<std::string, Value> RawRows(const std::filesystem::path& path) {
   std::map<std::string, Value> rows;
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db, 2000);  // the store's writer may be at work
   sqlite3_stmt* statement = nullptr;
   EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &statement, nullptr), SQLITE_OK);
   while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -134,7 +136,8 @@ TEST_F(StoreSafetyTest, ADamagedStoreIsKeptAsideUntouchedAndANewOneStarted) {
     TempDir dir;
     const std::filesystem::path file = dir / "prefs.sqlite";
     WriteBytes(file, c.bytes);
-    WriteBytes(dir / "prefs.sqlite-wal", "");  // an empty log, as a killed game leaves one
+    WriteBytes(dir / "prefs.sqlite-wal", "");  // an empty log and its index, as a killed game leaves them
+    WriteBytes(dir / "prefs.sqlite-shm", "");
 
     CaptureSink log;
     std::string error;
@@ -144,7 +147,8 @@ TEST_F(StoreSafetyTest, ADamagedStoreIsKeptAsideUntouchedAndANewOneStarted) {
     ASSERT_FALSE(kept.empty());
     EXPECT_EQ(kept.parent_path(), file.parent_path());
     EXPECT_EQ(ReadBytes(kept), c.bytes);
-    EXPECT_TRUE(std::filesystem::exists(kept.string() + "-wal")) << "the log moves with its store";
+    for (const char* suffix : {"-wal", "-shm"})
+      EXPECT_TRUE(std::filesystem::exists(kept.string() + suffix)) << "the " << suffix << " file moves with its store";
     ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
     const std::string& line = log.lines().front().text;
     EXPECT_NE(line.find(file.string()), std::string::npos) << line;
@@ -202,6 +206,7 @@ TEST_F(StoreSafetyTest, AGroupIsOneCommitThatReadsBackAsItGoes) {
   auto store = OpenOrFail(path());
   ASSERT_NE(store, nullptr);
   store->SetInt("Cash", 500);
+  store->Flush();
   {
     PreferenceGroup purchase(*store);
     store->SetInt("Cash", store->GetInt("Cash") - 300);
@@ -212,6 +217,7 @@ TEST_F(StoreSafetyTest, AGroupIsOneCommitThatReadsBackAsItGoes) {
     EXPECT_EQ(store->GetInt("Cash"), 200);
     EXPECT_EQ(RawRows(path()).count("Hulk"), 0u) << "nothing is committed before the outer group ends";
   }
+  store->Flush();
   const std::map<std::string, Value> expected = {{"Cash", 200}, {"Hulk", std::string("1,2,-1,-1,-1,-1")}};
   EXPECT_EQ(RawRows(path()), expected);
   EXPECT_TRUE(store->writeFailure().empty());
@@ -258,13 +264,18 @@ TEST_F(StoreSafetyTest, AWriteTheDiskRefusesIsReportedOnceAndItsGroupIsLostWhole
     store->SetInt("Level", 3);
     store->SetInt("Cash", 100);
   }
-  enum { kOk = 0, kNoStore = 10, kNotReported, kReportedTwice, kListenerTwice, kReadsTheLostValue };
+  enum { kOk = 0, kNoStore = 10, kNotReported, kReportedTwice, kListenerTwice, kListenerOffThread, kReadsTheLostValue };
   int code = InChild([&] {
     std::string error;
     auto store = SqlitePreferenceStore::Open(path(), error);
     if (!store) return static_cast<int>(kNoStore);
     int heard = 0;
-    store->SetWriteFailureListener([&heard](std::string_view) { ++heard; });
+    bool onGameThread = true;
+    const std::thread::id game = std::this_thread::get_id();
+    store->SetWriteFailureListener([&](std::string_view) {
+      ++heard;
+      onGameThread = onGameThread && std::this_thread::get_id() == game;
+    });
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit{0, 0};
     setrlimit(RLIMIT_FSIZE, &limit);
@@ -279,6 +290,7 @@ TEST_F(StoreSafetyTest, AWriteTheDiskRefusesIsReportedOnceAndItsGroupIsLostWhole
     if (store->writeFailure().empty()) return static_cast<int>(kNotReported);
     if (log.Count(LogLevel::Error) != 1) return static_cast<int>(kReportedTwice);
     if (heard != 1) return static_cast<int>(kListenerTwice);
+    if (!onGameThread) return static_cast<int>(kListenerOffThread);
     if (store->GetInt("Level") != 3 || store->GetInt("Cash") != 100) return static_cast<int>(kReadsTheLostValue);
     return static_cast<int>(kOk);
   });
