@@ -19,13 +19,14 @@ namespace Platform {
 
 namespace {
 
-// Journal settings, run by the writer on its connection. In WAL mode with synchronous=NORMAL a
-// commit appends to the log without a sync: the operating system keeps it if the game is
-// killed, and only a power loss can take back the commits since the last checkpoint. The syncs
-// (checkpoints, restarting the log) all fall on the writer thread.
+// Journal settings, run by the writer on its connection. In WAL mode a commit appends to the
+// log; with synchronous=FULL the writer also syncs the log at each commit, so a committed write
+// survives a power loss as well as a kill. Every sync (commits, checkpoints, restarting the log)
+// falls on the writer thread, and writes made meanwhile share the next commit, so the game's
+// thread never waits for the disk.
 constexpr const char* setupSql =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
+    "PRAGMA synchronous=FULL;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
 
 // The game and the command-line tool may use one file at the same moment.

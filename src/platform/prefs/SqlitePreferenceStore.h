@@ -5,9 +5,9 @@
 // value in memory at once and hands the write to the writer thread, which commits it. The
 // writer commits everything made since its last commit in one transaction, so writes reach the
 // file in the order made and a group (which it gets whole) is never split. The file is in WAL
-// mode with synchronous=NORMAL: a commit is durable against a crash or kill of the game as
-// soon as the writer has made it (no sync); a power loss can take back the commits since the
-// last checkpoint. Checkpoints, and every other sync, happen on the writer thread. (Checkpoints
+// mode with synchronous=FULL: a commit is durable against a crash, a kill or a power loss as
+// soon as the writer has made it. Its sync, the checkpoints and every other sync happen on the
+// writer thread. (Checkpoints
 // alone on another thread would not do: the first commit after a full checkpoint restarts the
 // log and syncs its header on the committing thread.) Flush() waits until every write made so
 // far has been committed or has failed.
