@@ -218,7 +218,7 @@ std::optional<TextLook> LabelLook(std::string_view name) {
   static const std::pair<std::string_view, TextLook> kLabels[] = {
       {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},  {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
       {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},     {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"priceText", {44, TextAnchor::MiddleCenter, true, ""}},    {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},    {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
       {"versionText", {28, TextAnchor::MiddleCenter, false, ""}}, {"message", {48, TextAnchor::MiddleCenter, false, ""}},
       {"title", {80, TextAnchor::MiddleCenter, true, ""}},        {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
   };
