@@ -29,9 +29,11 @@ SpriteArt::~SpriteArt() {
 }
 
 int SpriteArt::RasterSide(float shown) {
-  // Steps of a quarter to a third: a picture is shrunk by at most that much when drawn.
+  // Steps of a quarter to a third: a picture is shrunk by at most that much when drawn. A
+  // picture larger than the top step (a screen covering a large window) is stretched up to it,
+  // which keeps the first frame quick: rasterising costs by the pixel.
   static constexpr int kLadder[] = {8, 10, 12, 14, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256,
-                                    320, 384, 512, 640, 768, 1024, 1280, 1536, 2048};
+                                    320, 384, 512, 640, 768, 1024, 1280, 1536};
   for (int side : kLadder)
     if (static_cast<float>(side) >= shown) return side;
   return kLadder[std::size(kLadder) - 1];

@@ -29,7 +29,7 @@ class SpriteArt {
   unsigned Texture(const std::string& art, Platform::Color color, float width, float height);
 
   // The side, in pixels, a picture's longer side is rasterised at to be shown `shown` pixels
-  // long: the next step of the ladder at or above it.
+  // long: the next step of the ladder at or above it, at most the ladder's top.
   static int RasterSide(float shown);
 
  private:

@@ -89,14 +89,14 @@ TEST(SvgRaster, RefusesWhatItCannotDraw) {
 TEST(SpriteArt, SizesGoUpALadderThatCoversTheShownSize) {
   EXPECT_EQ(Frontend::SpriteArt::RasterSide(1), 8);
   int previous = 0;
-  for (float shown = 1; shown <= 2048; shown *= 1.07f) {
+  for (float shown = 1; shown <= 1536; shown *= 1.07f) {
     int side = Frontend::SpriteArt::RasterSide(shown);
     EXPECT_GE(static_cast<float>(side), shown);
     EXPECT_LE(static_cast<float>(side), std::max(8.0f, shown * 1.34f)) << shown;  // never much finer than needed
     EXPECT_GE(side, previous);
     previous = side;
   }
-  EXPECT_EQ(Frontend::SpriteArt::RasterSide(10000), 2048);
+  EXPECT_EQ(Frontend::SpriteArt::RasterSide(10000), 1536);  // a full-window screen is stretched up
 }
 
 // Every sprite and button the game's screens show has a drawn picture that renders: none is
