@@ -87,7 +87,7 @@ Look SpriteLook(std::string_view sprite) {
       look.markOverArt = look.markBelow = true;  // the panel names the hero it unlocks
       return look;
     }
-    // The unfilled share of the progression picture: the same picture in shadow, locked.
+    // The unfilled share of the progression picture: the same picture in shadow.
     if (rest == "Silhouette") {
       look.artTint = {0.16f, 0.17f, 0.22f, 1};
       look.color = {0.18f, 0.18f, 0.22f, 1};
