@@ -19,6 +19,7 @@ packages=(
   iso-codes                            # region code to English name
   libsdl2-dev libgl-dev libimgui-dev   # desktop window: SDL2, OpenGL 3.3, Dear ImGui
   zlib1g-dev libpng-dev                # screenshots as PNG; libpng reads the window icon (and screenshots in tests)
+  librsvg2-dev                         # the UI's sprites drawn from their SVGs (content/sprites)
   fonts-wqy-microhei                   # UI font with the CJK captions
   librsvg2-bin                         # the icon's PNG sizes from its SVG (scripts/make-icons.sh)
   xvfb xauth libgl1-mesa-dri           # window tests and benches without a display

@@ -10,7 +10,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 
-# NAME LEVEL_INDEX SECONDS [PRESS ...]: a 540x960 picture after SECONDS on that level.
+# NAME LEVEL_INDEX SECONDS [PRESS ...]: a picture after SECONDS on that level, 540x960 unless
+# WIDTH and HEIGHT say otherwise.
 shot() {
   local name=$1 level=$2 seconds=$3
   shift 3
@@ -18,12 +19,13 @@ shot() {
   "$bin" prefs --prefs "$prefs" set CurrentLevelIndexPlaying "$level" >/dev/null
   "$bin" prefs --prefs "$prefs" set PreviousLevelIndexCompleted -- "$((level - 1))" >/dev/null
   for p in "$@"; do presses+=(--press "$p"); done
-  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" play --width 540 --height 960 --seed 7 \
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" play --width "${WIDTH:-540}" --height "${HEIGHT:-960}" --seed 7 \
     --prefs "$prefs" --screenshot "$out/$name.png" --frames "$((seconds * 60))" "${presses[@]}" >/dev/null 2>&1
   echo "$out/$name.png"
 }
 
 # The splash is over after 6.65 s.
+shot splash 4 2
 shot menu 4 8
 shot race 4 13 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@9.5"
 # Level 1 with Spiderman from its first building: the walls between the camera and the racer
@@ -35,3 +37,5 @@ shot race-five-forms 20 14 ui/mainPanel/playButton@7.5
 shot progression 1 39 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@10.2"
 shot level-complete 0 15 ui/mainPanel/playButton@7.5
 shot shop 4 9 ui/mainPanel/shopButton@7.5
+# A landscape window: the splash covers it, the screens stand in its middle.
+WIDTH=1280 HEIGHT=720 shot menu-landscape 4 8

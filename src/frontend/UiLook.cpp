@@ -59,6 +59,13 @@ std::string Spaced(std::string_view name) {
   return out;
 }
 
+Look Plain(Color colour, std::string mark = {}) {
+  Look look;
+  look.color = colour;
+  look.mark = std::move(mark);
+  return look;
+}
+
 }  // namespace
 
 std::optional<Color> FormColor(std::string_view form) {
@@ -69,50 +76,82 @@ std::optional<Color> FormColor(std::string_view form) {
 
 Look SpriteLook(std::string_view sprite) {
   // Pictures of a form: "<Form>Button", "<Form>Portrait", "<Form>Progression", "<Form>Silhouette",
-  // "<Form>Skin<k>".
+  // "<Form>Skin<k>", all its emblem on a tile of its colour.
   for (const FormLook& form : kForms) {
     if (sprite.substr(0, form.name.size()) != form.name) continue;
     std::string_view rest = sprite.substr(form.name.size());
-    if (rest == "Button" || rest == "Portrait" || rest == "Progression") return {form.color, Spaced(form.name)};
-    // The unfilled share of the progression picture; the name rides on the fill above it.
-    if (rest == "Silhouette") return {{0.18f, 0.18f, 0.22f, 1}, ""};
+    Look look = Plain(form.color, Spaced(form.name));
+    look.art = "forms/" + std::string(form.name);
+    if (rest == "Button" || rest == "Portrait") return look;
+    if (rest == "Progression") {
+      look.markOverArt = look.markBelow = true;  // the panel names the hero it unlocks
+      return look;
+    }
+    // The unfilled share of the progression picture: the same picture in shadow.
+    if (rest == "Silhouette") {
+      look.artTint = {0.16f, 0.17f, 0.22f, 1};
+      look.color = {0.18f, 0.18f, 0.22f, 1};
+      look.mark.clear();
+      return look;
+    }
     if (rest.size() == 5 && rest.substr(0, 4) == "Skin" && std::isdigit(static_cast<unsigned char>(rest[4]))) {
       int k = rest[4] - '0';
       // Skins 1 and 2 are tints of the first look, 3 to 5 other models: shown as hue turns.
-      return {ShiftHsv(form.color, 55.0f * static_cast<float>(k), 1, 1), std::to_string(k + 1)};
+      look.color = ShiftHsv(form.color, 55.0f * static_cast<float>(k), 1, 1);
+      look.mark = std::to_string(k + 1);  // the picture tells the skins apart by colour; the plain shape by number
+      return look;
     }
   }
+  auto drawn = [](Color colour, std::string art, std::string mark = {}, bool markOverArt = false) {
+    Look look = Plain(colour, std::move(mark));
+    look.art = std::move(art);
+    look.markOverArt = markOverArt;
+    return look;
+  };
+  auto round = [](Look look) {
+    look.round = true;
+    return look;
+  };
+  auto star = [](Look look) {
+    look.star = true;
+    return look;
+  };
+  auto outline = [](Look look) {
+    look.outline = true;
+    return look;
+  };
   static const std::pair<std::string_view, Look> kSprites[] = {
-      {"Black", {{0, 0, 0, 1}, ""}},
-      {"White", {{1, 1, 1, 1}, ""}},
-      {"HeroButton", {kDark, ""}},
-      {"HeroButtonSelected", {kGold, ""}},
-      {"HeroButtonHighlight", {kGold, "", false, true}},
-      {"TutorialHand", {{1.0f, 0.85f, 0.70f, 1}, "TAP", true}},
-      {"Star", {kGold, "", false, false, false, true}},
-      {"StarOutline", {{0.25f, 0.25f, 0.30f, 1}, "", false, false, false, true}},
-      {"Badge", {kRed, "!", true}},
-      {"PlayerMarker", {kGreen, "", true}},
-      {"RivalMarker", {kRed, "", true}},
-      {"Warning", {kOrange, "WRONG HERO!"}},
-      {"ToggleOn", {kGreen, "ON"}},
-      {"ToggleOff", {kGrey, "OFF"}},
-      {"ShopTab", {kGrey, ""}},
-      {"ShopTabSelected", {kGold, ""}},
-      {"CardBackground", {{0.22f, 0.27f, 0.45f, 1}, ""}},
-      {"UpgradeCard", {{0.10f, 0.12f, 0.22f, 0.92f}, ""}},
-      {"Equipped", {kGreen, "EQUIPPED"}},
-      {"SkinHighlight", {kGold, "", false, true}},
-      {"Arrow", {kGold, "V"}},  // white marks show on it
-      {"MultiplierZone1", {kGrey, "x1"}},
-      {"MultiplierZone2", {kBlue, "x2"}},
-      {"MultiplierZone3", {kGreen, "x3"}},
-      {"MultiplierZone4", {kOrange, "x4"}},
-      {"SupermanTimer", {kBlue, "", true}},
-      {"LoadingBarBackground", {{0, 0, 0, 0.5f}, ""}},
-      {"LoadingBarFill", {kGold, ""}},
-      {"SplashScreen", {{0.10f, 0.20f, 0.45f, 1}, "CAPELINE"}},
-      {"LoadingScreen", {{0.05f, 0.08f, 0.16f, 1}, "LOADING"}},
+      {"Black", Plain({0, 0, 0, 1})},
+      {"White", Plain({1, 1, 1, 1})},
+      {"HeroButton", drawn(kDark, "HeroButton")},
+      {"HeroButtonSelected", drawn(kGold, "HeroButton")},
+      {"HeroButtonHighlight", outline(drawn(kGold, "HeroButtonHighlight"))},
+      {"TutorialHand", round(drawn({1.0f, 0.85f, 0.70f, 1}, "TutorialHand", "TAP"))},
+      {"Star", star(drawn(kGold, "Star"))},
+      {"StarOutline", star(drawn({0.25f, 0.25f, 0.30f, 1}, "StarOutline"))},
+      {"Badge", round(drawn(kRed, "Badge", "!"))},
+      {"PlayerMarker", round(drawn(kGreen, "Marker"))},
+      {"RivalMarker", round(drawn(kRed, "Marker"))},
+      {"Warning", drawn(kOrange, "Warning", "WRONG HERO!", true)},
+      {"ToggleOn", drawn(kGreen, "ToggleOn", "ON")},
+      {"ToggleOff", drawn(kGrey, "ToggleOff", "OFF")},
+      {"ShopTab", drawn(kGrey, "ShopTab")},
+      {"ShopTabSelected", drawn(kGold, "ShopTab")},
+      {"CardBackground", drawn({0.22f, 0.27f, 0.45f, 1}, "CardBackground")},
+      {"UpgradeCard", drawn({0.10f, 0.12f, 0.22f, 0.92f}, "UpgradeCard")},
+      {"Equipped", drawn(kGreen, "Equipped", "EQUIPPED", true)},
+      {"SkinHighlight", outline(drawn(kGold, "HeroButtonHighlight"))},
+      {"Arrow", drawn(kGold, "Arrow", "V")},
+      {"MultiplierZone1", drawn(kGrey, "MultiplierZone", "x1", true)},
+      {"MultiplierZone2", drawn(kBlue, "MultiplierZone", "x2", true)},
+      {"MultiplierZone3", drawn(kGreen, "MultiplierZone", "x3", true)},
+      {"MultiplierZone4", drawn(kOrange, "MultiplierZone", "x4", true)},
+      {"SupermanTimer", round(drawn(kBlue, "SupermanTimer"))},
+      {"LoadingBarBackground", drawn({0, 0, 0, 0.5f}, "LoadingBarBackground")},
+      {"LoadingBarFill", drawn(kGold, "LoadingBarFill")},
+      {"SplashScreen", drawn({0.10f, 0.20f, 0.45f, 1}, "SplashScreen", "CAPELINE")},
+      {"LoadingScreen", drawn({0.05f, 0.08f, 0.16f, 1}, "LoadingScreen", "LOADING")},
+      {"Coin", round(drawn(kGold, "Coin"))},
   };
   for (const auto& [id, look] : kSprites)
     if (id == sprite) return look;
@@ -143,29 +182,45 @@ Look ButtonLook(std::string_view name, std::string_view parentName) {
       {"retryButton", kOrange},    {"unlockButton", kGreen},   {"unlockNowButton", kBlue},
       {"okButton", kGreen},        {"closeButton", kRed},      {"shopButton", kPurple},
       {"buyButton", kGreen},       {"adWatchButton", kBlue},   {"purchaseButton", kGreen},
-      {"freeCashButton", kBlue},   {"supermanButton", kBlue},  {"settingsButton", kGrey},
+      {"freeCashButton", kBlue},   {"supermanButton", *FormColor("Superman")},  {"settingsButton", kGrey},
       {"feedbackButton", kGrey},   {"backButton", kGrey},
   };
   Color colour = kBlue;
   for (const auto& [id, c] : kColours)
     if (id == name) colour = c;
-  return {colour, CaptionOf(name)};
+  Look look = Plain(colour, CaptionOf(name));
+  look.art = "Button";
+  look.markOverArt = true;
+  // Buttons that start a rewarded ad say so.
+  for (std::string_view ad : {"adWatchButton", "freeCashButton", "unlockNowButton", "claimButton", "supermanButton"})
+    if (name == ad) look.ad = true;
+  // Buttons that read best as a picture alone.
+  static const std::pair<std::string_view, std::string_view> kIcons[] = {
+      {"closeButton", "Close"}, {"settingsButton", "Settings"}, {"feedbackButton", "Mail"}, {"supermanButton", "forms/Superman"}};
+  for (const auto& [id, art] : kIcons)
+    if (id == name) look.art = art, look.markOverArt = false;
+  if (name == "shopButton") look.art = "Shop", look.markBelow = true;
+  return look;
 }
 
 std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName) {
-  if (name == "frame") return Look{{kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName), false, false, true};
-  return std::nullopt;
+  if (name != "frame") return std::nullopt;
+  Look look = Plain({kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName));
+  look.title = true;
+  look.art = "Panel";
+  look.markOverArt = true;
+  return look;
 }
 
 std::optional<TextLook> LabelLook(std::string_view name) {
   using Platform::TextAnchor;
   // The finishing position is the race's big moment: a large bold number across the top.
   static const std::pair<std::string_view, TextLook> kLabels[] = {
-      {"winbarText", {160, TextAnchor::MiddleCenter, true}},  {"levelText", {64, TextAnchor::MiddleCenter, true}},
-      {"cashText", {56, TextAnchor::MiddleCenter, true}},     {"adCashText", {72, TextAnchor::MiddleCenter, true}},
-      {"priceText", {44, TextAnchor::MiddleCenter, true}},    {"percentage", {72, TextAnchor::MiddleCenter, true}},
-      {"versionText", {28, TextAnchor::MiddleCenter, false}}, {"message", {48, TextAnchor::MiddleCenter, false}},
-      {"title", {80, TextAnchor::MiddleCenter, true}},        {"caption", {52, TextAnchor::MiddleLeft, true}},
+      {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},  {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
+      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},     {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},    {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
+      {"versionText", {28, TextAnchor::MiddleCenter, false, ""}}, {"message", {48, TextAnchor::MiddleCenter, false, ""}},
+      {"title", {80, TextAnchor::MiddleCenter, true, ""}},        {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
   };
   for (const auto& [id, look] : kLabels)
     if (id == name) return look;

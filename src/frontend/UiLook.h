@@ -1,10 +1,11 @@
 // How the window shows the game's UI where the scene data says nothing: the game names its
-// sprites ("SpidermanButton", "Star", "ToggleOn") and ships no pictures, its buttons carry no
-// captions, its panel frames no background and its labels keep the default text size and
-// upper-left alignment. Here each sprite gets a colour and a mark (a short text drawn on it),
-// a button without a sprite gets a colour and a caption from its object name, a few objects
-// without a graphic get a backdrop (panel frames, the splash and loading screens) and the
-// named labels a size and alignment. Names only: no game header is needed.
+// sprites ("SpidermanButton", "Star", "ToggleOn"), its buttons carry no captions, its panel
+// frames no background and its labels keep the default text size and upper-left alignment.
+// Here each sprite gets a drawn picture (an SVG under content/sprites, see SpriteArt.h) and,
+// for when that picture cannot be had, a colour and a mark (a short text drawn on a plain
+// shape); a button without a sprite gets a picture, a colour and a caption from its object
+// name, a few objects without a graphic get a backdrop (panel frames) and the named labels a
+// size, an alignment and an icon. Names only: no game header is needed.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,12 @@ struct Look {
   bool outline = false;  // only the edge is drawn
   bool title = false;    // the mark is a title at the top rather than centred
   bool star = false;     // a five-pointed star inside the rectangle
+  // The picture drawn instead of the shape ("Star", "forms/Flash"); its currentColor is `color`.
+  std::string art;
+  Platform::Color artTint = Platform::Color::White();  // multiplies the picture: a silhouette is its picture darkened
+  bool markOverArt = false;  // the mark shows over the picture too (a caption, a zone's multiple)
+  bool markBelow = false;    // the mark sits along the bottom (a hero's name under its picture)
+  bool ad = false;           // the button starts a rewarded ad: a video mark before its caption
 };
 
 // A hero form's own colour ("Flash", "GreenLantern"): its buttons, portraits and suit. Nothing
@@ -48,6 +55,7 @@ struct TextLook {
   float size = 36;
   Platform::TextAnchor alignment = Platform::TextAnchor::UpperLeft;
   bool bold = false;
+  std::string icon;  // a picture before the text (the coin before a cash balance)
 };
 
 // The look of a label by its object name ("winbarText", "cashText"), or nothing for a label

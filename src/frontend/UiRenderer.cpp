@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "frontend/RichText.h"
+#include "platform/content/ContentLibrary.h"
 #include "frontend/UiLook.h"
 #include "platform/core/Log.h"
 #include "platform/ui/CanvasGroup.h"
@@ -52,6 +54,12 @@ std::vector<unsigned> CodePoints(const std::string& s) {
   return out;
 }
 
+// The part of a quad between u0..u1 (left to right) and v0..v1 (bottom to top).
+ScreenQuad SubQuad(const ScreenQuad& q, float u0, float v0, float u1, float v1) {
+  auto place = [&q](float u, float v) { return q[0] + (q[3] - q[0]) * u + (q[1] - q[0]) * v; };
+  return {place(u0, v0), place(u0, v1), place(u1, v1), place(u1, v0)};
+}
+
 void Bounds(const ScreenQuad& q, Vector2& lo, Vector2& hi) {
   lo = hi = q[0];
   for (const Vector2& p : q) {
@@ -74,7 +82,9 @@ std::filesystem::path FindUiFont() {
   return {};
 }
 
-UiRenderer::UiRenderer(std::filesystem::path fontFile) : fontFile_(std::move(fontFile)) {
+UiRenderer::UiRenderer(std::filesystem::path fontFile, std::filesystem::path spriteFolder)
+    : fontFile_(std::move(fontFile)),
+      art_(std::make_unique<SpriteArt>(spriteFolder.empty() ? ContentLibrary::DefaultRoot() / "sprites" : std::move(spriteFolder))) {
   std::error_code ec;
   if (fontFile_.empty() || !std::filesystem::exists(fontFile_, ec)) {
     Log::Warning("Frontend: no CJK font found (install fonts-wqy-microhei); texts use the built-in Latin font");
@@ -256,8 +266,8 @@ void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float
   Vector2 lo, hi;
   Bounds(quad, lo, hi);
   float width = hi.x - lo.x, height = hi.y - lo.y;
-  // A mark of a character or two (a badge's "!", a close "X", a skin's number) stands tall.
-  float natural = mark.size() <= 2 ? height * 0.6f : std::min(height * 0.4f, width * 0.25f);
+  // A mark of a character or two (a badge's "!", a close "X", a skin's number), or in a band, stands tall.
+  float natural = mark.size() <= 2 || width > 2.5f * height ? height * 0.6f : std::min(height * 0.4f, width * 0.25f);
   float wanted = std::min(maxSize > 0 ? maxSize : natural, height * 0.8f);
   auto widthAt = [&](std::string_view line, float size) { return font_->CalcTextSizeA(size, FLT_MAX, 0, line.data(), line.data() + line.size()).x; };
   std::vector<std::string_view> lines{mark};
@@ -283,13 +293,76 @@ void UiRenderer::DrawMark(const std::string& mark, const ScreenQuad& quad, float
   }
 }
 
+bool UiRenderer::DrawArt(const std::string& art, Color artColor, const ScreenQuad& q, const std::vector<Vector2>& shown,
+                         Color tint) const {
+  Vector2 across = q[3] - q[0], up = q[1] - q[0];
+  float width = across.Magnitude(), height = up.Magnitude();
+  if (shown.size() < 3 || width < 1 || height < 1) return false;
+  unsigned texture = art_->Texture(art, artColor, width, height);
+  if (!texture) return false;
+  // Each point's place in the picture: solve p - q0 = u·across + v·up.
+  float det = across.x * up.y - across.y * up.x;
+  if (std::fabs(det) < 1e-6f) return false;
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  ImU32 colour = ToImColor(tint, tint.a);
+  list.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)));
+  int count = static_cast<int>(shown.size());
+  list.PrimReserve((count - 2) * 3, count);
+  auto first = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  for (Vector2 p : shown) {
+    Vector2 d = p - q[0];
+    float u = (d.x * up.y - d.y * up.x) / det, v = (across.x * d.y - across.y * d.x) / det;
+    list.PrimWriteVtx(ImVec2(p.x, p.y), ImVec2(u, 1 - v), colour);  // the picture's rows run top down
+  }
+  for (int i = 1; i + 1 < count; ++i) {
+    list.PrimWriteIdx(first);
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(first + i));
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(first + i + 1));
+  }
+  list.PopTextureID();
+  return true;
+}
+
+void UiRenderer::DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan, Color tint,
+                          float alpha, float titleSize) const {
+  Color artTint = Times(tint, look.artTint);
+  artTint.a = alpha;
+  bool drawn = !look.art.empty() && DrawArt(look.art, look.color, quad, shown, artTint);
+  if (!drawn) {
+    Color colour = Times(look.color, tint);
+    if (look.star) DrawStar(quad, shown, ToImColor(colour, alpha * look.color.a));
+    else DrawShape(shown, fan, look, ToImColor(colour, alpha * look.color.a));
+  }
+  Color white{1, 1, 1, alpha};
+  if (drawn && !look.markOverArt) {
+    // A picture alone that starts an ad wears the video mark in its corner.
+    ScreenQuad corner = SubQuad(quad, 0.58f, -0.06f, 1.06f, 0.42f);
+    if (look.ad) DrawArt("AdMark", white, corner, {corner.begin(), corner.end()}, white);
+    return;
+  }
+  // A filled picture's mark stands whole over it, however much of it is filled.
+  ScreenQuad markQuad = quad;
+  if (look.markBelow) markQuad = SubQuad(quad, 0.04f, 0.0f, 0.96f, 0.34f);
+  if (look.ad) {
+    // The video mark first, the caption in the rest.
+    Vector2 lo, hi;
+    Bounds(quad, lo, hi);
+    float side = std::min(hi.y - lo.y, hi.x - lo.x) * 0.62f;
+    float inset = (hi.y - lo.y - side) * 0.5f;
+    float u0 = std::clamp(inset * 0.8f / (hi.x - lo.x), 0.0f, 0.3f), u1 = u0 + side / (hi.x - lo.x);
+    float v0 = (1 - side / (hi.y - lo.y)) * 0.5f;
+    ScreenQuad icon = SubQuad(quad, u0, v0, u1, 1 - v0);
+    if (DrawArt("AdMark", white, icon, {icon.begin(), icon.end()}, white)) markQuad = SubQuad(quad, u1, 0, 1, 1);
+  }
+  DrawMark(look.mark, markQuad, alpha, titleSize);
+}
+
 void UiRenderer::DrawBackdrop(const UiElement& e) const {
   const GameObject* parent = e.object->parentObject();
   std::optional<Look> look = BackdropLook(e.object->name(), parent ? parent->name() : std::string());
   if (!look) return;
   float alpha = look->color.a * CanvasGroup::AlphaAt(*e.object);
-  DrawShape({e.quad.begin(), e.quad.end()}, false, *look, ToImColor(look->color, alpha));
-  DrawMark(look->mark, e.quad, alpha, look->title ? 64 * e.scale : 0);
+  DrawLook(*look, e.quad, {e.quad.begin(), e.quad.end()}, false, Color::White(), alpha, look->title ? 64 * e.scale : 0);
 }
 
 void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selectable* hovered) const {
@@ -304,24 +377,21 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
     const GameObject* parent = image.gameObject().parentObject();
     look = ButtonLook(image.gameObject().name(), parent ? parent->name() : std::string());
   }
-  Color color = Times(look.color, image.color());
+  Color tint = image.color();
   if (control) {
     const ColorBlock& tints = control->colors();
-    Color tint = tints.normalColor;
-    if (!control->IsInteractable()) tint = tints.disabledColor;
-    else if (control == hovered) tint = state.pointerDown && state.pressed == control ? tints.pressedColor : tints.highlightedColor;
-    tint = {tint.r * tints.colorMultiplier, tint.g * tints.colorMultiplier, tint.b * tints.colorMultiplier, tint.a};
-    color = Times(color, tint);
-    alpha *= tint.a;
+    Color stateTint = tints.normalColor;
+    if (!control->IsInteractable()) stateTint = tints.disabledColor;
+    else if (control == hovered) stateTint = state.pointerDown && state.pressed == control ? tints.pressedColor : tints.highlightedColor;
+    stateTint = {stateTint.r * tints.colorMultiplier, stateTint.g * tints.colorMultiplier, stateTint.b * tints.colorMultiplier, stateTint.a};
+    tint = Times(tint, stateTint);
+    alpha *= stateTint.a;
   }
   std::vector<Vector2> shape = FilledShape(image, e.quad);
   if (shape.empty()) return;
   bool fan = image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
              image.fillMethod() != FillMethod::Vertical;
-  if (look.star) DrawStar(e.quad, shape, ToImColor(color, alpha * look.color.a));
-  else DrawShape(shape, fan, look, ToImColor(color, alpha * look.color.a));
-  // A filled picture's mark stands whole over it, however much of it is filled.
-  DrawMark(look.mark, e.quad, alpha);
+  DrawLook(look, e.quad, shape, fan, tint, alpha);
 }
 
 void UiRenderer::DrawText(const UiElement& e, bool caret) const {
@@ -368,9 +438,17 @@ void UiRenderer::DrawText(const UiElement& e, bool caret) const {
   float total = size * static_cast<float>(lines.size());
   float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  // The label's icon goes before its first line, the two placed as one.
+  const bool icon = look && !look->icon.empty();
   for (const Line& line : lines) {
-    float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.begin, line.end).x;
+    float iconSpace = icon && &line == &lines.front() ? size * 1.2f : 0;
+    float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.begin, line.end).x + iconSpace;
     float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w;
+    if (iconSpace > 0) {
+      ScreenQuad at{Vector2{x, y + size}, Vector2{x, y}, Vector2{x + size, y}, Vector2{x + size, y + size}};
+      DrawArt(look->icon, SpriteLook(look->icon).color, at, {at.begin(), at.end()}, {1, 1, 1, alpha});
+      x += iconSpace;
+    }
     // Runs of one style each.
     for (const char* run = line.begin; run < line.end;) {
       const TextStyle& style = styled.styles[static_cast<std::size_t>(run - first)];

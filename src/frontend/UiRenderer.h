@@ -1,6 +1,7 @@
 // Draws the UI elements of a scene (see UiScene.h) with Dear ImGui's draw lists, over the 3D
-// picture: images as filled shapes in their sprite's look (UiLook.h) times their colour and
-// alpha (buttons tinted by their state, captioned when they have no text), backdrops,
+// picture: images as their sprite's picture (UiLook.h, SpriteArt.h), or a filled shape where
+// the picture cannot be had, times their colour and alpha (buttons tinted by their state,
+// captioned when they have no text), backdrops,
 // texts in one font at their size, wrapped in their rectangle and placed by their alignment,
 // with bold, italic and strikethrough, for the whole label or per rich-text tag (RichText.h).
 //
@@ -11,11 +12,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frontend/Controls.h"
+#include "frontend/SpriteArt.h"
 #include "frontend/UiLook.h"
 #include "frontend/UiScene.h"
 #include "platform/ui/InputField.h"
@@ -42,7 +45,8 @@ struct UiState {
 class UiRenderer {
  public:
   // `fontFile` empty (or unreadable) falls back to ImGui's own Latin font, with a warning.
-  explicit UiRenderer(std::filesystem::path fontFile);
+  // Sprite pictures come from `spriteFolder` (content/sprites when empty).
+  explicit UiRenderer(std::filesystem::path fontFile, std::filesystem::path spriteFolder = {});
 
   // Adds missing glyphs of the elements' texts to the atlas; call outside an ImGui frame.
   void PrepareGlyphs(const std::vector<UiElement>& elements);
@@ -62,6 +66,13 @@ class UiRenderer {
   void DrawStar(const ScreenQuad& quad, const std::vector<Vector2>& shown, unsigned colour) const;
   // Centred on the quad; with `maxSize`, a title of at most that size at the top.
   void DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize = 0) const;
+  // The look's picture over the part `shown` of `quad` (a polygon, or a fan from its first point),
+  // multiplied by `tint`; false when the picture cannot be had.
+  bool DrawArt(const std::string& art, Platform::Color artColor, const ScreenQuad& quad, const std::vector<Vector2>& shown,
+               Platform::Color tint) const;
+  // A look's picture and mark, or its plain shape and mark; an ad button's video mark.
+  void DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan, Platform::Color tint,
+                float alpha, float titleSize = 0) const;
   void DrawImage(const UiElement& element, const UiState& state, const Platform::Selectable* hovered) const;
   void DrawKeyMark(const ScreenQuad& quad, const std::string& key) const;
 
@@ -69,6 +80,7 @@ class UiRenderer {
   std::set<unsigned> glyphs_;  // beyond the Latin ranges
   std::vector<std::uint16_t> ranges_;
   ImFont* font_ = nullptr;
+  std::unique_ptr<SpriteArt> art_;  // textures made as pictures are first shown
 };
 
 }  // namespace Frontend

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "frontend/PngFile.h"
@@ -158,6 +160,7 @@ struct PlayWindowTest : ::testing::Test {
                                   "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
     for (auto& p : presses) args.insert(args.end(), {"--press", p});
     for (auto& k : keys) args.insert(args.end(), {"--key", k});
+    if (!controls.empty()) args.insert(args.end(), {"--controls-file", controls.string()});
     auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     RgbaImage image;
@@ -165,8 +168,26 @@ struct PlayWindowTest : ::testing::Test {
     EXPECT_TRUE(TestSupport::ReadPng(file.string(), image, error)) << error << "\n" << run.err;
     return image;
   }
+  // The rectangles (window pixels) of the controls a click could reach on Take's last frame,
+  // by path; Take writes them when `controls` is set.
+  struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Inside(int width, int height) const { return x >= 0 && y >= 0 && x + w <= width && y + h <= height; }
+  };
+  std::map<std::string, Rect> Controls() const {
+    std::ifstream in(controls);
+    std::string line, last;
+    while (std::getline(in, line))
+      if (!line.empty()) last = line;
+    std::map<std::string, Rect> out;
+    auto json = nlohmann::json::parse(last, nullptr, false);
+    if (json.is_discarded()) return out;
+    for (const auto& c : json["controls"]) out[c["path"]] = Rect{c["x"], c["y"], c["w"], c["h"]};
+    return out;
+  }
   TestSupport::TempDir dir;
   int width = kWidth, height = kHeight;  // of the window Take opens
+  std::filesystem::path controls;
 };
 
 TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm) {
@@ -187,10 +208,10 @@ TEST_F(PlayWindowTest, TheScreensShowAndDifferAndTheRaceHasAButtonPerOfferedForm
       EXPECT_GT(Difference(*shots[i].second, *shots[j].second), 0.05) << shots[i].first << " and " << shots[j].first;
 
   const float bottom = -Layout().referenceResolution.y * 0.5f;
-  // Left of the captions.
+  // Left of the play button's caption; right of the claim's, whose video mark is at its left.
   auto playButton = Probe(menu, OnWindow({-200, bottom + 400}));
   EXPECT_TRUE(Near(playButton, kPlayColour)) << "play button " << Describe(playButton);
-  auto claim = Probe(complete, OnWindow({-200, -150}));
+  auto claim = Probe(complete, OnWindow({205, -150}));
   EXPECT_TRUE(Near(claim, kClaimColour)) << "claim button " << Describe(claim);
   // The finishing position reads large across the top, above the panel's frame (a fifth of
   // the space under it is text; a default-sized label would not reach it at all).
@@ -226,12 +247,106 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
   width = 1280, height = 720;
   RgbaImage splash = Take("splash", StoreAt("splash", 4), 1);
-  const Color kSplash{0.10f, 0.20f, 0.45f};
-  // Far left and right of the layout's column, which spans the middle 405 pixels.
+  // Far left and right of the layout's column, which spans the middle 405 pixels: the splash
+  // picture's deep blue sky, not the scene.
   for (int x : {10, 300, 980, 1270}) {
     auto p = splash.At(x, 100);
-    EXPECT_TRUE(Near(p, kSplash)) << "x " << x << ": " << Describe(p);
+    EXPECT_TRUE(p.b > 120 && p.b > p.r + 60 && p.b > p.g + 30) << "x " << x << ": " << Describe(p);
   }
+}
+
+// The wide HUD's five hero buttons stand wholly inside a portrait and a landscape window,
+// each showing its frame.
+TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
+  const std::pair<int, int> sizes[] = {{540, 960}, {1280, 720}};
+  for (auto [w, h] : sizes) {
+    width = w, height = h;
+    std::string name = "five" + std::to_string(w);
+    controls = dir / (name + ".jsonl");
+    RgbaImage race = Take(name, StoreAt(name, 20), kMenuAt + 4, {Press("ui/mainPanel/playButton", kMenuAt)});
+    int buttons = 0;
+    for (const auto& [path, r] : Controls()) {
+      if (path.rfind("ui/testingGameplayPanel/button", 0) != 0) continue;
+      ++buttons;
+      EXPECT_TRUE(r.Inside(w, h)) << w << "x" << h << " " << path << " at " << r.x << ", " << r.y << " size " << r.w << "x" << r.h;
+      // The frame's rim, just inside its right edge at mid height.
+      auto p = Probe(race, {r.x + r.w * 0.96f, r.y + r.h * 0.5f});
+      EXPECT_TRUE(HeroFrame(p)) << w << "x" << h << " " << path << ": " << Describe(p);
+    }
+    EXPECT_EQ(buttons, Layout().wideHudButtons) << w << "x" << h;
+  }
+}
+
+// A seven-digit balance reads whole between the mail and settings buttons, and each upgrade
+// card's price reads on its card above its button.
+TEST_F(PlayWindowTest, TheCashCounterAndTheCardPricesAreClear) {
+  width = 540, height = 960;
+  controls = dir / "cash.jsonl";
+  auto store = StoreAt("cash", 4);
+  {
+    std::string error;
+    auto prefs = SqlitePreferenceStore::Open(store, error);
+    ASSERT_TRUE(prefs) << error;
+    prefs->SetInt(AddOns::Prefs::Keys::UserCash, 9999999);
+  }
+  RgbaImage menu = Take("cash", store, kMenuAt + 0.5);
+  std::map<std::string, Rect> c = Controls();
+  ASSERT_TRUE(c.count("ui/mainPanel/feedbackButton") && c.count("ui/mainPanel/settingsButton"));
+  const Rect mail = c["ui/mainPanel/feedbackButton"], settings = c["ui/mainPanel/settingsButton"];
+  auto white = [&](int x, int y) {
+    auto p = menu.At(x, y);
+    return p.r > 220 && p.g > 220 && p.b > 220;
+  };
+  // The counter's white digits in the buttons' row, from the mail button's right edge to the
+  // settings button's left edge: some, and none touching either button.
+  int first = -1, last = -1;
+  for (int x = static_cast<int>(mail.x + mail.w); x < static_cast<int>(settings.x); ++x)
+    for (int y = static_cast<int>(settings.y); y < static_cast<int>(settings.y + settings.h); ++y)
+      if (white(x, y)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+  ASSERT_GE(first, 0) << "no counter";
+  EXPECT_GT(last - first, 60) << "seven digits";
+  EXPECT_GT(first, mail.x + mail.w + 2) << "under the mail button";
+  EXPECT_LT(last, settings.x - 2) << "under the settings button";
+
+  int cards = 0;
+  for (const auto& [path, r] : c) {
+    if (path.find("upgradeVehicles/card") == std::string::npos) continue;
+    ++cards;
+    // The price sits in the band just above the card's button.
+    int digits = 0;
+    for (int y = static_cast<int>(r.y - r.h * 0.9f); y < static_cast<int>(r.y); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w); ++x) digits += white(x, y);
+    EXPECT_GT(digits, 40) << path << " shows no price";
+  }
+  EXPECT_GE(cards, 1);
+}
+
+// A sprite picture that is missing or malformed costs the game nothing but that picture: the
+// window says which and draws the sprite's plain shape instead.
+TEST_F(PlayWindowTest, AMissingOrMalformedSpritePictureFallsBackToItsShape) {
+  auto content = dir / "content";
+  std::filesystem::copy(CAPELINE_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "sprites" / "Button.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect";
+  std::filesystem::remove(content / "sprites" / "Coin.svg");
+  auto environment = kChildEnvironment;
+  environment["CAPELINE_CONTENT"] = content.string();
+  auto file = dir / "fallback.png";
+  auto run = TestSupport::RunProgram(CAPELINE_BINARY,
+                                     {"play", "--width", "360", "--height", "640", "--seed", "7", "--prefs", StoreAt("fallback", 1).string(),
+                                      "--screenshot", file.string(), "--frames", std::to_string(Frames(kMenuAt + 0.5))},
+                                     environment);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("cannot draw the sprite picture " + (content / "sprites" / "Button.svg").string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("no sprite picture " + (content / "sprites" / "Coin.svg").string()), std::string::npos) << run.err;
+  RgbaImage menu;
+  std::string error;
+  ASSERT_TRUE(TestSupport::ReadPng(file.string(), menu, error)) << error;
+  // The play button in its plain colour, left of its caption.
+  auto playButton = Probe(menu, OnWindow({-200, -Layout().referenceResolution.y * 0.5f + 400}));
+  EXPECT_TRUE(Near(playButton, kPlayColour)) << "play button " << Describe(playButton);
 }
 
 TEST_F(PlayWindowTest, KeysPlayTheRaceAsTheButtonsDo) {
@@ -240,9 +355,9 @@ TEST_F(PlayWindowTest, KeysPlayTheRaceAsTheButtonsDo) {
   const std::string play = "Return@" + std::to_string(kMenuAt);
   RgbaImage hint = Take("hint", StoreAt("hint", 1), kMenuAt + 2.5, {}, {play});
   const UiLayout& l = Layout();
-  // The hand's middle, right of its caption.
-  Vector2 hand{-l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f + l.hudButtonSpacing + 80 + 40,
-               -l.referenceResolution.y * 0.5f + l.hudButtonsY - 80};
+  // The hand's palm, a little right of and below its middle.
+  Vector2 hand{-l.hudButtonSpacing * static_cast<float>(l.hudButtons - 1) * 0.5f + l.hudButtonSpacing + 80 + 10,
+               -l.referenceResolution.y * 0.5f + l.hudButtonsY - 80 - 15};
   EXPECT_TRUE(Near(Probe(hint, OnWindow(hand)), kHandColour, 20)) << "hint hand " << Describe(Probe(hint, OnWindow(hand)));
 
   RgbaImage race = Take("keys", StoreAt("keys", 1), kMenuAt + 4, {}, {play, "2@" + std::to_string(kMenuAt + 3)});

@@ -76,9 +76,13 @@ class Builder {
     g->SetActive(active);
     return g;
   }
-  // A full-screen panel.
+  // A full-screen panel: it spans the whole window, its contents placed from its middle in the
+  // layout's column.
   GameObject* Panel(GameObject& parent, std::string name, bool active) {
-    GameObject* g = Node(parent, std::move(name), {}, layout_.referenceResolution, active);
+    GameObject* g = Node(parent, std::move(name), {}, {0, 0}, active);
+    auto* rt = g->GetComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
     return g;
   }
   // A screen that covers the whole window, whatever its shape, not only the layout's column.
@@ -116,8 +120,12 @@ class Builder {
     if (onClick) button->onClick().AddListener(std::move(onClick));
     return button;
   }
+  // A panel's dimming backdrop covers the whole window, as the screens do.
   Image* Backdrop(GameObject& panel) {
-    Image* bg = Picture(panel, "backdrop", "Black", {}, layout_.referenceResolution, false);
+    Image* bg = Picture(panel, "backdrop", "Black", {}, {0, 0}, false);
+    auto* rt = bg->GetComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
     Platform::Color c = bg->color();
     c.a = 0;
     bg->SetColor(c);
