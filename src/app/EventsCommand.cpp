@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "sim/EventJournal.h"
 #include "sim/OfflineAds.h"

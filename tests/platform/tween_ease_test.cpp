@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/tween/Ease.h"
 
 using namespace Platform;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

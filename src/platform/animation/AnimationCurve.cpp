@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/core/Math.h"
 
 namespace Platform {

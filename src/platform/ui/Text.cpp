@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 
 namespace Platform {
 
