@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/data/Text.h"
 #include "platform/content/Json.h"
+#include "platform/core/Text.h"
 
 namespace ContentFile {
 
