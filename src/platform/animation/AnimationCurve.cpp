@@ -13,14 +13,6 @@ void Keyframe::Reflect(FieldReader& f) {
   f("time", time)("value", value)("inTangent", inTangent)("outTangent", outTangent);
 }
 
-bool ParseEnum(std::string_view name, WrapMode& mode) {
-  if (name == "Clamp") mode = WrapMode::Clamp;
-  else if (name == "Loop") mode = WrapMode::Loop;
-  else if (name == "PingPong") mode = WrapMode::PingPong;
-  else return false;
-  return true;
-}
-
 namespace {
 bool Earlier(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 }  // namespace
