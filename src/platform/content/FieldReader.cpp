@@ -78,9 +78,8 @@ void FieldReader::Read(JsonNode node, double& v, const std::string& key) {
 }
 
 void FieldReader::Read(JsonNode node, float& v, const std::string& key) {
-  const Json& j = node.json();
   double d = v;
-  Read(j, d, key);
+  Read(node, d, key);
   v = static_cast<float>(d);
 }
 
