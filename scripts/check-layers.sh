@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails on an include that breaks the layering: game/ sees the engine only through platform/
-# (no Bullet, SQLite, SDL, OpenGL, ImGui or curl header); platform/ knows nothing of the layers
+# (no Bullet, SQLite, SDL, OpenGL, ImGui, curl, JSON or command-line library header); platform/ knows nothing of the layers
 # above it; sim/ stands beside game/ and does not include it.
 #   scripts/check-layers.sh [SRC_DIR]   (default: src)
 set -euo pipefail
@@ -17,7 +17,7 @@ forbid() {
   fi
 }
 
-forbid game 'btBullet|Bullet(Collision|Dynamics)/|LinearMath/|sqlite3|SDL|curl/|GL/|GLES|imgui' "game/ includes a library header"
+forbid game 'btBullet|Bullet(Collision|Dynamics)/|LinearMath/|sqlite3|SDL|curl/|GL/|GLES|imgui|nlohmann/|CLI/' "game/ includes a library header"
 forbid platform 'game/|sim/|app/|frontend/' "platform/ includes a layer above it"
 forbid sim 'game/' "sim/ includes game/"
 exit $status

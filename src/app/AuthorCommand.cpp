@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "app/ContentFile.h"
 #include "game/data/LevelData.h"

@@ -7,7 +7,10 @@
 #include <iterator>
 #include <system_error>
 
-#include "game/data/Text.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/content/Json.h"
+#include "platform/core/Text.h"
 
 namespace ContentFile {
 
@@ -94,6 +97,23 @@ bool ParseJson(const std::string& text, OrderedJson& out, std::string& error) {
     error = std::string("malformed JSON: ") + e.what();
     return false;
   }
+}
+
+bool ReadFields(const std::filesystem::path& path, const std::string& text,
+                const std::function<void(Platform::FieldReader&)>& reflect, std::string& error) {
+  Platform::Json json = Platform::Json::parse(text, nullptr, false);
+  std::vector<Platform::ContentError> errors;
+  if (!json.is_object()) {
+    error = path.string() + ": expected a JSON object";
+    return false;
+  }
+  Platform::FieldReader reader(json, path.string(), nullptr, &errors);
+  reflect(reader);
+  for (const auto& e : errors) {
+    if (!error.empty()) error += '\n';
+    error += e.Message();
+  }
+  return errors.empty();
 }
 
 std::string FormatContent(const OrderedJson& json) { return Layout(json, 0, 0) + "\n"; }

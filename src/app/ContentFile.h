@@ -7,9 +7,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/content/FieldReader.h"
 
@@ -21,19 +22,13 @@ using OrderedJson = nlohmann::ordered_json;
 bool ReadTextFile(const std::filesystem::path& path, std::string& text, std::string& error);
 // Parses `text`; false with `error` naming the place when it is not well-formed JSON.
 bool ParseJson(const std::string& text, OrderedJson& out, std::string& error);
-// Reads `json` into a record through its Reflect; false with `error` listing every problem.
+// Reads `text`, a JSON object, through `reflect`; false with `error` listing every problem.
+bool ReadFields(const std::filesystem::path& path, const std::string& text,
+                const std::function<void(Platform::FieldReader&)>& reflect, std::string& error);
+// Reads `text` into a record through its Reflect, as ReadFields.
 template <class T>
 bool ReadRecord(const std::filesystem::path& path, const std::string& text, T& record, std::string& error) {
-  Platform::Json json = Platform::Json::parse(text, nullptr, false);
-  std::vector<Platform::ContentError> errors;
-  if (!json.is_object()) {
-    error = path.string() + ": expected a JSON object";
-    return false;
-  }
-  Platform::FieldReader reader(json, path.string(), nullptr, &errors);
-  record.Reflect(reader);
-  for (const auto& e : errors) error += (error.empty() ? "" : "\n") + e.Message();
-  return errors.empty();
+  return ReadFields(path, text, [&record](Platform::FieldReader& reader) { record.Reflect(reader); }, error);
 }
 
 // The text of `json` in the content layout, ending with a line break.

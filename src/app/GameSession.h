@@ -6,8 +6,6 @@
 // the unconnected defaults back when it ends.
 #pragma once
 
-#include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -18,6 +16,10 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+
+namespace CLI {
+class App;
+}
 
 namespace Sim {
 class OfflineAds;

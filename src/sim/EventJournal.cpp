@@ -4,6 +4,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 
 namespace Sim {
@@ -47,6 +49,8 @@ EventJournal::EventJournal(const std::filesystem::path& folder, std::string serv
   out_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!out_) Fail("cannot open the file");
 }
+
+void EventJournal::Write(std::string_view call) { Write(call, JsonLine()); }
 
 void EventJournal::Write(std::string_view call, const JsonLine& fields) {
   JsonLine line;

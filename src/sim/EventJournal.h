@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/services/Analytics.h"
 
@@ -54,7 +54,8 @@ class EventJournal {
   EventJournal& operator=(const EventJournal&) = delete;
 
   // Appends {"seq", "time", "call", ...fields}. `fields` must be an object (or null for none).
-  void Write(std::string_view call, const JsonLine& fields = {});
+  void Write(std::string_view call, const JsonLine& fields);
+  void Write(std::string_view call);
 
   const std::filesystem::path& path() const { return path_; }
   const ServiceClock& clock() const { return clock_; }

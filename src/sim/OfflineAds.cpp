@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 namespace Sim {
 
 using Platform::AdError;
@@ -550,6 +552,8 @@ Platform::ApplovinFormatEvents& OfflineApplovin::EventsOf(std::string_view forma
 Platform::ApplovinAdInfo OfflineApplovin::InfoOf(const Unit& unit) const {
   return {settings_.demandSource, unit.id, unit.format, FormatSettings(unit.format).revenue};
 }
+
+void OfflineApplovin::Journal(std::string_view call, const Unit& unit) { Journal(call, unit, JsonLine::object()); }
 
 void OfflineApplovin::Journal(std::string_view call, const Unit& unit, JsonLine extra) {
   JsonLine fields = {{"format", unit.format}, {"unit", unit.id}};

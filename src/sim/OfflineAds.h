@@ -302,7 +302,8 @@ class OfflineApplovin final : public Platform::ApplovinSdk {
   Platform::ApplovinAdInfo InfoOf(const Unit& unit) const;
   void Load(Unit& unit);
   void Paid(Unit& unit);
-  void Journal(std::string_view call, const Unit& unit, JsonLine extra = JsonLine::object());
+  void Journal(std::string_view call, const Unit& unit, JsonLine extra);
+  void Journal(std::string_view call, const Unit& unit);
   // Banners and MRECs show, hide and go the same way; `view` names the format and the calls.
   void ShowView(std::string_view format, std::string_view view, std::string_view adUnit);
   void HideView(std::string_view format, std::string_view view, std::string_view adUnit);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Log.h"
 
 namespace Sim {

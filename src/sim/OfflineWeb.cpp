@@ -1,5 +1,7 @@
 #include "sim/OfflineWeb.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Sim {
 
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/animation/AnimationComponents.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 
 using namespace Platform;

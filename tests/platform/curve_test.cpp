@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 
 using namespace Platform;
 

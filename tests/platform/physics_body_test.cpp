@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "physics_scene.h"

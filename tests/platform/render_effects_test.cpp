@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/tween/Ease.h"
 
 using namespace Platform;
@@ -57,22 +58,38 @@ TEST(Ease, InOutShapesPassTheMiddleAndMirror) {
   }
 }
 
-TEST(Ease, ContentNamesAnEaseByName) {
+// Content names an ease, or gives the number of one; a number that is no ease is refused
+// rather than kept as a value no switch knows.
+TEST(Ease, ContentNamesAnEaseByNameOrDefinedNumber) {
   struct Settings {
     Ease ease = Ease::Linear;
     void Reflect(FieldReader& f) { f("ease", ease); }
   };
-  std::vector<ContentError> errors;
-  Settings good, bad;
-  Json j = Json::parse(R"({"ease": "InOutBack"})"), wrong = Json::parse(R"({"ease": "Wobbly"})");
-  FieldReader reader(j, "settings", nullptr, &errors);
-  good.Reflect(reader);
-  EXPECT_TRUE(errors.empty());
-  EXPECT_EQ(good.ease, Ease::InOutBack);
-  FieldReader wrongReader(wrong, "settings", nullptr, &errors);
-  bad.Reflect(wrongReader);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].key, "ease");
+  struct Case {
+    const char* json;
+    bool ok;
+    Ease expected;
+  };
+  const Case cases[] = {
+      {R"({"ease": "InOutBack"})", true, Ease::InOutBack},
+      {R"({"ease": 5})", true, Ease::OutQuad},
+      {R"({"ease": "Wobbly"})", false, Ease::Linear},
+      {R"({"ease": 31})", false, Ease::Linear},
+      {R"({"ease": -1})", false, Ease::Linear},
+  };
+  for (const Case& c : cases) {
+    std::vector<ContentError> errors;
+    Settings settings;
+    Json j = Json::parse(c.json);
+    FieldReader reader(j, "settings", nullptr, &errors);
+    settings.Reflect(reader);
+    EXPECT_EQ(errors.empty(), c.ok) << c.json;
+    if (!c.ok) {
+      ASSERT_EQ(errors.size(), 1u) << c.json;
+      EXPECT_EQ(errors[0].key, "ease");
+    }
+    EXPECT_EQ(settings.ease, c.expected) << c.json;
+  }
 }
 
 }  // namespace

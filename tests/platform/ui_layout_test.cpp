@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"

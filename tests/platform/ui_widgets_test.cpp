@@ -4,15 +4,16 @@
 #include <functional>
 #include <limits>
 
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiComponents.h"
-#include "platform/ui/Utf8.h"
 
 using namespace Platform;
 

@@ -26,6 +26,7 @@
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"

@@ -46,7 +46,7 @@ case "$target" in
     sources=(
       "$root/src/game/monetization/events/ExperimentPass.cpp"
       "$root/src/game/data/Prefs.cpp"
-      "$root/src/game/data/Text.cpp"
+      "$root/src/platform/core/Text.cpp"
       "$root/src/platform/prefs/PreferenceStore.cpp"
       "$root/src/platform/prefs/MemoryPreferenceStore.cpp"
       "$root/src/platform/core/Log.cpp"

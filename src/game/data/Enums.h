@@ -3,7 +3,7 @@
 // text and the saved hero level list store or index by them, so they never change.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 // Hero forms. Boy is the plain starting form, Superman the timed power; both always count
 // as available.

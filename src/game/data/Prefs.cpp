@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/data/Text.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace AddOns {

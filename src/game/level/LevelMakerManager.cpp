@@ -12,6 +12,7 @@
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/UIManager.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

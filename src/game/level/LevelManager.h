@@ -16,10 +16,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/EnumTraits.h"
 #include "game/racers/CallbackList.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 

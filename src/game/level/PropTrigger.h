@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/EnumTraits.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 
 #define CAPELINE_PROP_STATES(X, T) X(T, Off, 0) X(T, Show, 1) X(T, Hide, 2)
 CAPELINE_ENUM(PropState, CAPELINE_PROP_STATES)

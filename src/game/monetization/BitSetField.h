@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/EnumTraits.h"
 #include "platform/content/FieldReader.h"
+#include "platform/core/EnumTraits.h"
 
 namespace KorvaneMonetization {
 

@@ -6,9 +6,9 @@
 
 #include <string_view>
 
-#include "game/data/EnumTraits.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 
 class UIManager;
 

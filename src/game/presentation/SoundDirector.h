@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/EnumTraits.h"
 #include "game/data/Enums.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 
 class UIManager;
 

@@ -3,7 +3,7 @@
 // picks). Both are stored as numbers in content.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 namespace TX::Structure {
 

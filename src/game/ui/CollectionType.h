@@ -2,7 +2,7 @@
 // level reward's collection that UIManager::CashCollection takes.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 #define CAPELINE_COLLECTION_TYPES(X, T) X(T, Cash, 0) X(T, Stars, 1)
 CAPELINE_ENUM(CollectionType, CAPELINE_COLLECTION_TYPES)

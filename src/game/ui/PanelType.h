@@ -1,7 +1,7 @@
 // The kinds of the game's modal panels. Value 4 is unused.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 #define CAPELINE_PANEL_TYPES(X, T) \
   X(T, Settings, 0) X(T, LevelComplete, 1) X(T, SuperHeroProgression, 2) X(T, NoInternetPanel, 3) \

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/EnumTraits.h"
 #include "game/data/Enums.h"
 #include "game/data/SkinsContainer.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

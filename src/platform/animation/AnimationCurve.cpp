@@ -4,20 +4,13 @@
 #include <array>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
 
 void Keyframe::Reflect(FieldReader& f) {
   f("time", time)("value", value)("inTangent", inTangent)("outTangent", outTangent);
-}
-
-bool ParseEnum(std::string_view name, WrapMode& mode) {
-  if (name == "Clamp") mode = WrapMode::Clamp;
-  else if (name == "Loop") mode = WrapMode::Loop;
-  else if (name == "PingPong") mode = WrapMode::PingPong;
-  else return false;
-  return true;
 }
 
 namespace {

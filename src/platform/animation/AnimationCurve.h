@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/EnumTraits.h"
+
 namespace Platform {
 
 class FieldReader;
@@ -30,8 +32,9 @@ struct Keyframe {
   void Reflect(FieldReader& f);
 };
 
-enum class WrapMode { Clamp, Loop, PingPong };
-bool ParseEnum(std::string_view name, WrapMode& mode);
+#define CAPELINE_WRAP_MODES(X, T) \
+  X(T, Clamp, 0) X(T, Loop, 1) X(T, PingPong, 2)
+CAPELINE_ENUM(WrapMode, CAPELINE_WRAP_MODES)
 
 class AnimationCurve {
  public:

@@ -111,7 +111,7 @@ void Animator::BuildHandlers() {
           continue;
         }
         std::vector<ContentError> errors;
-        FieldReader reader(handlerSpec.fields, controller_->name(), controller_->library(), &errors);
+        FieldReader reader(*handlerSpec.fields, controller_->name(), controller_->library(), &errors);
         handler->Reflect(reader);
         for (auto& e : errors) Log::Error("Animator on \"" + name() + "\": " + e.Message());
         handler->stateName_ = states[si].name;

@@ -9,6 +9,7 @@
 
 #include "platform/animation/AnimatorStateHandler.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 
 namespace Platform {
 
@@ -303,7 +304,7 @@ class AnimatorControllerParser {
       }
       FieldReader r = Reader(h, k);
       instance->Reflect(r);  // checks the authored fields now; each Animator reads its own copy
-      s.handlers.push_back({std::move(name), h});
+      s.handlers.push_back({std::move(name), JsonNode(h).Copy()});
     }
   }
 

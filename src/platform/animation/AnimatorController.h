@@ -59,7 +59,7 @@
 #include <vector>
 
 #include "platform/content/FieldReader.h"
-#include "platform/content/Json.h"
+#include "platform/content/JsonNode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -119,7 +119,7 @@ class AnimatorController {
   };
   struct HandlerSpec {
     std::string type;
-    Json fields;  // the handler's JSON object, read by its Reflect
+    std::shared_ptr<const Json> fields;  // the handler's JSON object, read by its Reflect
   };
   struct State {
     std::string name;

@@ -49,30 +49,29 @@ class AssetLibrary {
       errors.push_back({assetName, "", "a known " + kind_ + " of this name"});
       return nullptr;
     }
-    if (it != entries_.end() && it->second.source == *source) return it->second.asset;
+    if (it != entries_.end() && it->second.Source() == *source) return it->second.asset;
     T asset{std::string(name)};
     std::size_t before = errors.size();
     FieldReader reader(*source, assetName, const_cast<ContentLibrary*>(content), &errors);
     asset.Reflect(reader);
     if (errors.size() != before) return nullptr;
     auto shared = std::make_shared<T>(std::move(asset));
-    entries_[std::string(name)] = Entry{shared, *source};
+    entries_[std::string(name)] = Entry{shared, JsonNode(*source).Copy()};
     return shared;
   }
 
   // Reads a field holding one asset name (null clears it); an absent key keeps the value.
   void Read(FieldReader& fields, std::string_view key, std::shared_ptr<T>& out) {
-    const Json* j = Field(fields, key);
-    if (j) ReadOne(fields, *j, fields.KeyPath(key), out);
+    if (JsonNode j = JsonNode(fields.json()).Find(key)) ReadOne(fields, j, fields.KeyPath(key), out);
   }
   // Reads a field holding an array of asset names.
   void Read(FieldReader& fields, std::string_view key, std::vector<std::shared_ptr<T>>& out) {
-    const Json* j = Field(fields, key);
+    JsonNode j = JsonNode(fields.json()).Find(key);
     if (!j) return;
-    if (!j->is_array()) return fields.Fail(fields.KeyPath(key), "an array of " + kind_ + " names");
-    out.assign(j->size(), nullptr);
-    for (std::size_t i = 0; i < j->size(); ++i)
-      ReadOne(fields, (*j)[i], fields.KeyPath(key) + "[" + std::to_string(i) + "]", out[i]);
+    if (!j.IsArray()) return fields.Fail(fields.KeyPath(key), "an array of " + kind_ + " names");
+    out.assign(j.Size(), nullptr);
+    for (std::size_t i = 0; i < j.Size(); ++i)
+      ReadOne(fields, j.At(i), fields.KeyPath(key) + "[" + std::to_string(i) + "]", out[i]);
   }
 
   // Forgets every asset (objects still using one keep it alive).
@@ -81,21 +80,15 @@ class AssetLibrary {
  private:
   struct Entry {
     std::shared_ptr<T> asset;
-    Json source;  // the authored definition; null for assets made in code
+    std::shared_ptr<const Json> source;  // the authored definition; null for assets made in code
+    JsonNode Source() const { return source ? JsonNode(*source) : JsonNode(); }
   };
 
-  static const Json* Field(FieldReader& fields, std::string_view key) {
-    const Json& j = fields.json();
-    if (!j.is_object()) return nullptr;
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-  }
-
-  void ReadOne(FieldReader& fields, const Json& j, const std::string& path, std::shared_ptr<T>& out) {
-    if (j.is_null()) { out = nullptr; return; }
-    if (!j.is_string()) return fields.Fail(path, "a " + kind_ + " name");
+  void ReadOne(FieldReader& fields, JsonNode j, const std::string& path, std::shared_ptr<T>& out) {
+    if (j.IsNull()) { out = nullptr; return; }
+    if (!j.IsString()) return fields.Fail(path, "a " + kind_ + " name");
     std::vector<ContentError> errors;
-    out = Resolve(j.get<std::string>(), fields.library(), errors);
+    out = Resolve(j.String(), fields.library(), errors);
     for (auto& e : errors)
       fields.Fail(path, "a usable " + kind_ + " (" + (fields.library() ? fields.library()->Describe(e) : e.Message()) + ")");
   }

@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/core/Log.h"
 
 namespace Platform {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/Json.h"
+
 namespace Platform {
 
 namespace fs = std::filesystem;
@@ -37,6 +39,9 @@ bool NestsTooDeep(std::string_view text) {
 }
 
 }  // namespace
+
+ContentLibrary::ContentLibrary() = default;
+ContentLibrary::~ContentLibrary() = default;
 
 fs::path ContentLibrary::DefaultRoot() {
   if (const char* env = std::getenv("CAPELINE_CONTENT"); env && *env) return env;

@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "platform/content/FieldReader.h"
-#include "platform/content/Json.h"
+#include "platform/content/JsonNode.h"
 #include "platform/content/Prefab.h"
 
 namespace Platform {
 
 class ContentLibrary {
  public:
+  ContentLibrary();
+  ~ContentLibrary();
+
   // The folder of the shipped content: $CAPELINE_CONTENT, else the installed one (from the
   // executable's bin/, ../share/capeline/content), else the source tree's.
   static std::filesystem::path DefaultRoot();

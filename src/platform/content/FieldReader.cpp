@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 
 namespace Platform {
@@ -16,14 +17,14 @@ std::string ContentError::Message() const {
 
 FieldReader::FieldReader(const Json& json, std::string asset, ContentLibrary* library,
                          std::vector<ContentError>* errors, std::string keyPrefix)
-    : json_(json), asset_(std::move(asset)), library_(library), errors_(errors), prefix_(std::move(keyPrefix)) {}
+    : node_(json), asset_(std::move(asset)), library_(library), errors_(errors), prefix_(std::move(keyPrefix)) {}
 
 std::string FieldReader::Join(std::string_view key) const {
   return prefix_.empty() ? std::string(key) : prefix_ + "." + std::string(key);
 }
 
-FieldReader FieldReader::Nested(const Json& j, const std::string& key) const {
-  FieldReader r(j, asset_, library_, errors_, key);
+FieldReader FieldReader::Nested(JsonNode j, const std::string& key) const {
+  FieldReader r(j.json(), asset_, library_, errors_, key);
   r.resolvers_ = resolvers_;
   return r;
 }
@@ -57,29 +58,33 @@ void FieldReader::FailRange(const std::string& key, double lo, double hi, bool o
   Fail(key, std::string(one ? "a number" : "numbers") + " from " + NumberText(lo) + " to " + NumberText(hi));
 }
 
-void FieldReader::Read(const Json& j, bool& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, bool& v, const std::string& key) {
+  const Json& j = node.json();
   if (j.is_boolean()) v = j.get<bool>();
   else if (j.is_number_integer() && (j.get<long long>() == 0 || j.get<long long>() == 1)) v = j.get<long long>() == 1;
   else Fail(key, "true or false");
 }
 
-void FieldReader::Read(const Json& j, std::string& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, std::string& v, const std::string& key) {
+  const Json& j = node.json();
   if (j.is_string()) v = j.get<std::string>();
   else Fail(key, "a text");
 }
 
-void FieldReader::Read(const Json& j, double& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, double& v, const std::string& key) {
+  const Json& j = node.json();
   if (IsAuthoredReal(j)) v = j.get<double>();
   else Fail(key, RealExpected());
 }
 
-void FieldReader::Read(const Json& j, float& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, float& v, const std::string& key) {
   double d = v;
-  Read(j, d, key);
+  Read(node, d, key);
   v = static_cast<float>(d);
 }
 
-void FieldReader::ReadInteger(const Json& j, long long& v, long long lo, long long hi, const std::string& key) {
+void FieldReader::ReadInteger(JsonNode node, long long& v, long long lo, long long hi, const std::string& key) {
+  const Json& j = node.json();
   if (!j.is_number_integer()) return Fail(key, "an integer");
   long long x = j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(hi)
                     ? hi + 1
@@ -99,31 +104,36 @@ bool ReadFloats(const Json& j, float* out, std::size_t n) {
 }
 }  // namespace
 
-void FieldReader::Read(const Json& j, Vector2& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, Vector2& v, const std::string& key) {
+  const Json& j = node.json();
   float f[2];
   if (ReadFloats(j, f, 2)) v = {f[0], f[1]};
   else Fail(key, "an array of 2 numbers, each " + RealExpected().substr(2));
 }
 
-void FieldReader::Read(const Json& j, Vector3& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, Vector3& v, const std::string& key) {
+  const Json& j = node.json();
   float f[3];
   if (ReadFloats(j, f, 3)) v = {f[0], f[1], f[2]};
   else Fail(key, "an array of 3 numbers, each " + RealExpected().substr(2));
 }
 
-void FieldReader::Read(const Json& j, Quaternion& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, Quaternion& v, const std::string& key) {
+  const Json& j = node.json();
   float f[3];
   if (ReadFloats(j, f, 3)) v = Quaternion::Euler(f[0], f[1], f[2]);
   else Fail(key, "an array of 3 Euler angles in degrees");
 }
 
-void FieldReader::Read(const Json& j, Color& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, Color& v, const std::string& key) {
+  const Json& j = node.json();
   float f[4] = {1, 1, 1, 1};
   if (ReadFloats(j, f, 4) || ReadFloats(j, f, 3)) v = {f[0], f[1], f[2], j.size() == 4 ? f[3] : 1.0f};
   else Fail(key, "an array of 3 or 4 colour channels");
 }
 
-void FieldReader::Read(const Json& j, const Prefab*& v, const std::string& key) {
+void FieldReader::Read(JsonNode node, const Prefab*& v, const std::string& key) {
+  const Json& j = node.json();
   if (j.is_null()) { v = nullptr; return; }
   if (!j.is_string()) return Fail(key, "a prefab name");
   if (!library_) return Fail(key, "a prefab name (no content library here)");

@@ -30,7 +30,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/content/Json.h"
+#include "platform/content/JsonNode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -61,15 +61,13 @@ class FieldReader {
 
   template <class T>
   FieldReader& operator()(std::string_view key, T& value) {
-    auto it = json_.find(key);
-    if (!json_.is_object() || it == json_.end()) return *this;
-    Read(*it, value, Join(key));
+    if (JsonNode j = node_.Find(key)) Read(j, value, Join(key));
     return *this;
   }
   // As operator(), but an absent key is an error too.
   template <class T>
   FieldReader& Required(std::string_view key, T& value) {
-    if (!json_.is_object() || !json_.contains(key)) {
+    if (!node_.Find(key)) {
       Fail(Join(key), "a value (required)");
       return *this;
     }
@@ -80,11 +78,11 @@ class FieldReader {
   // value outside is an error and the field keeps what it had.
   template <class T>
   FieldReader& Within(std::string_view key, T& value, double lo, double hi) {
-    auto it = json_.find(key);
-    if (!json_.is_object() || it == json_.end()) return *this;
+    JsonNode j = node_.Find(key);
+    if (!j) return *this;
     T read = value;
     std::size_t before = errors_->size();
-    Read(*it, read, Join(key));
+    Read(j, read, Join(key));
     if (errors_->size() != before) return *this;
     if (!AllWithin(read, lo, hi)) {
       FailRange(Join(key), lo, hi, std::is_arithmetic_v<T>);
@@ -101,7 +99,8 @@ class FieldReader {
   void Fail(const std::string& key, std::string expected);
   // The full key path of `key` in this reader, for Fail from a custom Reflect.
   std::string KeyPath(std::string_view key) const { return Join(key); }
-  const Json& json() const { return json_; }
+  // The reader's JSON value (include Json.h to use it).
+  const Json& json() const { return node_.json(); }
   ContentLibrary* library() const { return library_; }
   const std::string& asset() const { return asset_; }
 
@@ -125,22 +124,22 @@ class FieldReader {
       return true;
     }
   }
-  FieldReader Nested(const Json& j, const std::string& key) const;
+  FieldReader Nested(JsonNode j, const std::string& key) const;
 
-  void Read(const Json& j, bool& v, const std::string& key);
-  void Read(const Json& j, std::string& v, const std::string& key);
-  void Read(const Json& j, float& v, const std::string& key);
-  void Read(const Json& j, double& v, const std::string& key);
-  void Read(const Json& j, Vector2& v, const std::string& key);
-  void Read(const Json& j, Vector3& v, const std::string& key);
-  void Read(const Json& j, Quaternion& v, const std::string& key);
-  void Read(const Json& j, Color& v, const std::string& key);
-  void Read(const Json& j, const Prefab*& v, const std::string& key);
-  void ReadInteger(const Json& j, long long& v, long long lo, long long hi, const std::string& key);
+  void Read(JsonNode j, bool& v, const std::string& key);
+  void Read(JsonNode j, std::string& v, const std::string& key);
+  void Read(JsonNode j, float& v, const std::string& key);
+  void Read(JsonNode j, double& v, const std::string& key);
+  void Read(JsonNode j, Vector2& v, const std::string& key);
+  void Read(JsonNode j, Vector3& v, const std::string& key);
+  void Read(JsonNode j, Quaternion& v, const std::string& key);
+  void Read(JsonNode j, Color& v, const std::string& key);
+  void Read(JsonNode j, const Prefab*& v, const std::string& key);
+  void ReadInteger(JsonNode j, long long& v, long long lo, long long hi, const std::string& key);
 
   template <class T>
     requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  void Read(const Json& j, T& v, const std::string& key) {
+  void Read(JsonNode j, T& v, const std::string& key) {
     long long x = v;
     ReadInteger(j, x, static_cast<long long>(std::numeric_limits<T>::min()),
                 static_cast<long long>(std::numeric_limits<T>::max()), key);
@@ -148,10 +147,10 @@ class FieldReader {
   }
   template <class E>
     requires std::is_enum_v<E>
-  void Read(const Json& j, E& v, const std::string& key) {
-    if (j.is_string()) {
+  void Read(JsonNode j, E& v, const std::string& key) {
+    if (j.IsString()) {
       if constexpr (NamedEnum<E>) {
-        if (ParseEnum(j.get<std::string>(), v)) return;
+        if (ParseEnum(j.String(), v)) return;
         Fail(key, "a known name of this enumeration");
       } else {
         Fail(key, "a number");
@@ -169,23 +168,23 @@ class FieldReader {
     v = static_cast<E>(x);
   }
   template <class T>
-  void Read(const Json& j, std::vector<T>& v, const std::string& key) {
-    if (!j.is_array()) return Fail(key, "an array");
+  void Read(JsonNode j, std::vector<T>& v, const std::string& key) {
+    if (!j.IsArray()) return Fail(key, "an array");
     v.clear();
-    v.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], v[i], key + "[" + std::to_string(i) + "]");
+    v.resize(j.Size());
+    for (std::size_t i = 0; i < j.Size(); ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
   }
   template <class T, std::size_t N>
-  void Read(const Json& j, std::array<T, N>& v, const std::string& key) {
-    if (!j.is_array() || j.size() != N) return Fail(key, "an array of " + std::to_string(N));
-    for (std::size_t i = 0; i < N; ++i) Read(j[i], v[i], key + "[" + std::to_string(i) + "]");
+  void Read(JsonNode j, std::array<T, N>& v, const std::string& key) {
+    if (!j.IsArray() || j.Size() != N) return Fail(key, "an array of " + std::to_string(N));
+    for (std::size_t i = 0; i < N; ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
   }
   template <class T>
-  void Read(const Json& j, Ref<T>& v, const std::string& key) {
-    if (j.is_null()) { v = nullptr; return; }
-    if (!j.is_string()) return Fail(key, "an object path (text)");
+  void Read(JsonNode j, Ref<T>& v, const std::string& key) {
+    if (j.IsNull()) { v = nullptr; return; }
+    if (!j.IsString()) return Fail(key, "an object path (text)");
     if (!resolvers_) return Fail(key, "no object references in this kind of asset");
-    std::string path = j.get<std::string>();
+    std::string path = j.String();
     Ref<T>* target = &v;
     std::vector<ContentError>* errors = errors_;
     std::string asset = asset_;
@@ -207,8 +206,8 @@ class FieldReader {
   }
   template <class T>
     requires Reflectable<T>
-  void Read(const Json& j, T& v, const std::string& key) {
-    if (!j.is_object()) return Fail(key, "an object");
+  void Read(JsonNode j, T& v, const std::string& key) {
+    if (!j.IsObject()) return Fail(key, "an object");
     FieldReader nested = Nested(j, key);
     v.Reflect(nested);
   }
@@ -217,7 +216,7 @@ class FieldReader {
   static GameObject* ResolvePath(GameObject& root, std::string_view path);
 
  private:
-  const Json& json_;
+  JsonNode node_;
   std::string asset_;
   ContentLibrary* library_;
   std::vector<ContentError>* errors_;

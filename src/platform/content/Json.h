@@ -1,8 +1,7 @@
-// The JSON reader used for content and web answers.
+// The JSON reader used for content and web answers. Its header is heavy: headers see JSON
+// only through JsonNode (or nlohmann/json_fwd.hpp); source files include this.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
-namespace Platform {
-using Json = nlohmann::json;
-}
+#include "platform/content/JsonNode.h"

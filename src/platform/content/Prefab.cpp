@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -22,9 +23,14 @@ struct BoundResolver {
 }  // namespace
 
 Prefab::Prefab(std::string name, Json json, ContentLibrary* library)
-    : name_(std::move(name)), json_(std::move(json)), library_(library) {}
+    : name_(std::move(name)), json_(std::make_shared<const Json>(std::move(json))), library_(library) {}
 
 Prefab::Prefab(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+
+const Json& Prefab::json() const {
+  static const Json none;
+  return json_ ? *json_ : none;
+}
 
 // Builds one node of authored JSON into `object` (which is inactive while it is built).
 // References are collected with the root of the prefab they were written in.
@@ -127,8 +133,8 @@ GameObject* Prefab::Build(Transform* parent, std::vector<ContentError>& errors, 
     builder_(*root);
   } else {
     std::vector<BoundResolver> resolvers;
-    BuildInto(json_, *root, *root, name_, "", library_, errors, resolvers, 0);
-    if (json_.is_object()) FieldReader(json_, name_, library_, &errors)("active", active);
+    BuildInto(json(), *root, *root, name_, "", library_, errors, resolvers, 0);
+    if (json().is_object()) FieldReader(json(), name_, library_, &errors)("active", active);
     if (errors.empty())
       for (auto& r : resolvers) r.resolve(*r.root);
   }

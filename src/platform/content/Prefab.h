@@ -11,11 +11,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/content/FieldReader.h"
-#include "platform/content/Json.h"
+#include "platform/content/JsonNode.h"
 #include "platform/core/GameObject.h"
 
 namespace Platform {
@@ -30,7 +31,8 @@ class Prefab {
   Prefab(std::string name, Builder builder);
 
   const std::string& name() const { return name_; }
-  const Json& json() const { return json_; }
+  // The authored JSON (a null value for a prefab built in code).
+  const Json& json() const;
 
   // Checks the prefab by building it once off-scene: every component type known, every
   // field of the right kind, every reference found. Returns the errors (empty when sound).
@@ -47,7 +49,7 @@ class Prefab {
   GameObject* Build(Transform* parent, std::vector<ContentError>& errors, bool activate, const Pose* pose) const;
 
   std::string name_;
-  Json json_;
+  std::shared_ptr<const Json> json_;
   Builder builder_;
   ContentLibrary* library_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "platform/core/Component.h"
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 
 namespace Platform {
 

@@ -7,24 +7,6 @@
 
 namespace Platform {
 
-bool ParseEnum(std::string_view name, PrimitiveType& out) {
-  static constexpr std::array<std::pair<std::string_view, PrimitiveType>, 7> kNames{{
-      {"None", PrimitiveType::None},
-      {"Box", PrimitiveType::Box},
-      {"Sphere", PrimitiveType::Sphere},
-      {"Capsule", PrimitiveType::Capsule},
-      {"Cylinder", PrimitiveType::Cylinder},
-      {"Plane", PrimitiveType::Plane},
-      {"Quad", PrimitiveType::Quad},
-  }};
-  for (auto& [n, v] : kNames)
-    if (n == name) {
-      out = v;
-      return true;
-    }
-  return false;
-}
-
 int Mesh::GetBlendShapeIndex(std::string_view shape) const {
   for (std::size_t i = 0; i < blendShapes.size(); ++i)
     if (blendShapes[i] == shape) return static_cast<int>(i);

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/core/Math.h"
 #include "platform/core/Bounds.h"
 
 namespace Platform {
 
-enum class PrimitiveType { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
-bool ParseEnum(std::string_view name, PrimitiveType& out);
+#define CAPELINE_PRIMITIVE_TYPES(X, T) \
+  X(T, None, 0) X(T, Box, 1) X(T, Sphere, 2) X(T, Capsule, 3) X(T, Cylinder, 4) X(T, Plane, 5) X(T, Quad, 6)
+CAPELINE_ENUM(PrimitiveType, CAPELINE_PRIMITIVE_TYPES)
 
 struct Mesh {
   std::string name;

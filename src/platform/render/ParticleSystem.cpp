@@ -13,13 +13,6 @@ namespace {
 constexpr float kGravity = 9.81f;
 }
 
-bool ParseEnum(std::string_view name, ParticleSystemSimulationSpace& out) {
-  if (name == "Local") out = ParticleSystemSimulationSpace::Local;
-  else if (name == "World") out = ParticleSystemSimulationSpace::World;
-  else return false;
-  return true;
-}
-
 template <class F>
 void ParticleSystem::ForEach(bool withChildren, F&& f) {
   f(*this);

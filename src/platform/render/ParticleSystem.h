@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
 
-enum class ParticleSystemSimulationSpace { Local, World };
-bool ParseEnum(std::string_view name, ParticleSystemSimulationSpace& out);
+#define CAPELINE_SIMULATION_SPACES(X, T) \
+  X(T, Local, 0) X(T, World, 1)
+CAPELINE_ENUM(ParticleSystemSimulationSpace, CAPELINE_SIMULATION_SPACES)
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem final : public Component {

@@ -9,21 +9,6 @@ namespace Platform {
 
 namespace {
 
-constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBack", "OutBack", "InOutBack",
-    "InBounce", "OutBounce", "InOutBounce",
-};
-static_assert(kNames.size() == static_cast<std::size_t>(Ease::InOutBounce) + 1);
-
 constexpr float kBack = 1.70158f;            // overshoot of the Back eases (about 10 %)
 constexpr float kBackInOut = kBack * 1.525f;
 constexpr float kElastic = 2 * Mathf::PI / 3;
@@ -50,18 +35,9 @@ float InOutPower(float t, int n) {
 
 }  // namespace
 
-bool ParseEnum(std::string_view name, Ease& ease) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) {
-      ease = static_cast<Ease>(i);
-      return true;
-    }
-  return false;
-}
-
 std::string_view EaseName(Ease ease) {
-  auto i = static_cast<std::size_t>(ease);
-  return i < kNames.size() ? kNames[i] : std::string_view("?");
+  std::string_view name = EnumName(ease);
+  return name.empty() ? std::string_view("?") : name;
 }
 
 float EaseValue(Ease ease, float t) {

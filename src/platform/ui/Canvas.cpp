@@ -10,13 +10,6 @@
 
 namespace Platform {
 
-bool ParseEnum(std::string_view name, RenderMode& out) {
-  if (name == "ScreenSpaceOverlay") out = RenderMode::ScreenSpaceOverlay;
-  else if (name == "WorldSpace") out = RenderMode::WorldSpace;
-  else return false;
-  return true;
-}
-
 void Canvas::SetRenderMode(RenderMode mode) {
   renderMode_ = mode;
   fittedScale_ = 0;  // fit again if it became a screen canvas

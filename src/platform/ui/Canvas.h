@@ -13,12 +13,14 @@
 #include <string_view>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
 
-enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
-bool ParseEnum(std::string_view name, RenderMode& out);
+#define CAPELINE_RENDER_MODES(X, T) \
+  X(T, ScreenSpaceOverlay, 0) X(T, WorldSpace, 1)
+CAPELINE_ENUM(RenderMode, CAPELINE_RENDER_MODES)
 
 class Canvas final : public Behaviour {
  public:

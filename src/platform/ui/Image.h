@@ -9,14 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EnumTraits.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
 
-enum class ImageType { Simple, Filled };
-bool ParseEnum(std::string_view name, ImageType& out);
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-bool ParseEnum(std::string_view name, FillMethod& out);
+#define CAPELINE_IMAGE_TYPES(X, T) \
+  X(T, Simple, 0) X(T, Filled, 1)
+CAPELINE_ENUM(ImageType, CAPELINE_IMAGE_TYPES)
+#define CAPELINE_FILL_METHODS(X, T) \
+  X(T, Horizontal, 0) X(T, Vertical, 1) X(T, Radial90, 2) X(T, Radial180, 3) X(T, Radial360, 4)
+CAPELINE_ENUM(FillMethod, CAPELINE_FILL_METHODS)
 
 class Image final : public Graphic {
  public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/FieldReader.h"
-#include "platform/ui/Utf8.h"
+#include "platform/core/Text.h"
 
 namespace Platform {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 #include "platform/core/GameObject.h"
 
 namespace Platform {

@@ -3,20 +3,9 @@
 #include <array>
 
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 
 namespace Platform {
-
-bool ParseEnum(std::string_view name, TextAnchor& out) {
-  static constexpr std::array<std::string_view, 9> kNames = {
-      "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) {
-      out = static_cast<TextAnchor>(i);
-      return true;
-    }
-  return false;
-}
 
 bool ParseEnum(std::string_view name, FontStyles& out) {
   if (name == "Normal") out = FontStyles::Normal;

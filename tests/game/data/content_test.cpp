@@ -9,6 +9,7 @@
 #include "game/data/SuperHeroesData.h"
 #include "game/data/SuperHeroesShopData.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "game/data/Enums.h"
 #include "game/monetization/events/KV_Extensions.h"
 #include "platform/content/FieldReader.h"
+#include "platform/content/Json.h"
 
 namespace {
 

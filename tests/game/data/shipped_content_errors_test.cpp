@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 #include "game/GameScene.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Json.h"
 #include "support/TempDir.h"
 
 namespace {

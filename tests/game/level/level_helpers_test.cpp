@@ -9,6 +9,7 @@
 #include "game/level/LevelMakerHelper.h"
 #include "game/ui/UIManager.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -4,7 +4,7 @@
 // never change.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 namespace KorvaneMonetization::AdsManagement {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/EnumTraits.h"
 #include "game/monetization/events/KV_Extensions.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/services/Analytics.h"
 
 namespace KorvaneMonetization::EventsTracking {

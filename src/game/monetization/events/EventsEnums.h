@@ -4,7 +4,7 @@
 // are the wire vocabulary of the analytics dashboards, so names, numbers and order never change.
 #pragma once
 
-#include "game/data/EnumTraits.h"
+#include "platform/core/EnumTraits.h"
 
 namespace KorvaneMonetization::EventsTracking {
 

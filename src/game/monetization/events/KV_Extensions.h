@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/data/EnumTraits.h"
 #include "game/monetization/ads/AdsEnums.h"
+#include "platform/core/EnumTraits.h"
 #include "platform/services/Analytics.h"
 
 namespace KorvaneMonetization {

@@ -1,6 +1,6 @@
 // Enumerations that content, level text and saved data can name.
 //
-// A game enum is declared once with CAPELINE_ENUM from a list of (name, number) pairs in
+// An enum is declared once with CAPELINE_ENUM from a list of (name, number) pairs in
 // ascending order of number:
 //
 //   #define CAPELINE_ANIMATION_STATES(X, T) X(T, None, 0) X(T, BatmanGlide, 1) ...
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "game/data/Text.h"
+#include "platform/core/Text.h"
 
 template <class E>
 struct EnumTable {

@@ -1,4 +1,4 @@
-#include "game/data/Text.h"
+#include "platform/core/Text.h"
 
 #include <limits>
 
@@ -119,3 +119,31 @@ std::string_view FirstCharacters(std::string_view text, std::size_t maxCharacter
 }
 
 }  // namespace AddOns::Text
+
+namespace Platform::Utf8 {
+
+using AddOns::Text::DecodeAt;
+
+std::size_t Length(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += DecodeAt(text, pos).length) ++count;
+  return count;
+}
+
+std::string Truncate(std::string_view text, std::size_t maxCharacters) {
+  return std::string(AddOns::Text::FirstCharacters(text, maxCharacters));
+}
+
+std::string Sanitize(std::string_view text) {
+  static constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";  // U+FFFD
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    auto d = DecodeAt(text, pos);
+    out.append(d.valid ? text.substr(pos, d.length) : kReplacementBytes);
+    pos += d.length;
+  }
+  return out;
+}
+
+}  // namespace Platform::Utf8

@@ -1,5 +1,5 @@
-// Text helpers for authored and stored text: UTF-8 decoding, white-space trimming, strict
-// decimal integers and character counts.
+// Text helpers for authored, stored and typed text: UTF-8 decoding, white-space trimming,
+// strict decimal integers and character counts, for the engine and the game alike.
 //
 // Level text, saved lists and player names arrive as UTF-8 bytes. The rules here match the
 // ones the game's data was authored against: trimming removes Unicode white space at both
@@ -32,3 +32,17 @@ std::size_t FindInvalidUtf8(std::string_view text);
 std::string_view FirstCharacters(std::string_view text, std::size_t maxCharacters);
 
 }  // namespace AddOns::Text
+
+// Characters of UTF-8 text as a player sees them in a name field: counted per code point,
+// cut only between characters, and malformed bytes (which text from outside may hold)
+// replaced so that what is stored and sent on is always valid UTF-8.
+namespace Platform::Utf8 {
+
+// Characters in the text; each malformed byte counts as one.
+std::size_t Length(std::string_view text);
+// The first `maxCharacters` characters.
+std::string Truncate(std::string_view text, std::size_t maxCharacters);
+// The text with every malformed byte replaced by U+FFFD.
+std::string Sanitize(std::string_view text);
+
+}  // namespace Platform::Utf8
