@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "sim/EventJournal.h"
 #include "sim/OfflineAds.h"
 #include "sim/OfflineAnalytics.h"
