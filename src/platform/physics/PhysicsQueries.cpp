@@ -438,9 +438,18 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   Cast cast;
   if (!MakeCast(w, origin, radius, direction, maxDistance, cast)) return false;
   auto hits = CastAll(w, cast, {layerMask, w.HitsTriggers(triggers)}, true);
-  if (hits.empty()) return false;
+  if (hits.empty()) {
+    Watch(origin, radius, direction, maxDistance, nullptr);
+    return false;
+  }
   hit = ToRaycastHit(hits[0], cast);
+  Watch(origin, radius, direction, maxDistance, &hit);
   return true;
+}
+
+void PhysicsWorld::Watch(Vector3 origin, float radius, Vector3 direction, float maxDistance, const RaycastHit* hit) const {
+  if (!castWatcher_) return;
+  castWatcher_({origin, direction.Normalized(), hit ? hit->distance : maxDistance, radius, hit != nullptr});
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
@@ -451,6 +460,7 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius
   Cast cast;
   if (!MakeCast(w, origin, radius, direction, maxDistance, cast)) return out;
   for (const Hit& h : CastAll(w, cast, {layerMask, w.HitsTriggers(triggers)}, false)) out.push_back(ToRaycastHit(h, cast));
+  if (castWatcher_) castWatcher_({origin, direction.Normalized(), maxDistance, radius, !out.empty()});
   return out;
 }
 

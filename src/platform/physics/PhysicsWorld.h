@@ -26,12 +26,22 @@
 // and ignoring one of its solid colliders against another collider ignores the whole body.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 
 namespace Platform {
+
+// One ray (radius 0) or sphere cast as a query ran it, for drawing it.
+struct CastRecord {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+  float distance = 0;  // how far it reached: to the nearest hit, else its full length
+  float radius = 0;
+  bool hit = false;
+};
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -46,6 +56,10 @@ class PhysicsWorld final : public EngineSystem {
 
   void FixedStep(float fixedDeltaTime) override;
   void SyncTransforms();
+  // Wall-clock seconds spent stepping so far (the window's diagnostics show it per frame).
+  double stepSeconds() const { return stepSeconds_; }
+  // Told of every ray and sphere cast; empty (the default) for none.
+  void SetCastWatcher(std::function<void(const CastRecord&)> watcher) { castWatcher_ = std::move(watcher); }
 
   // Queries and filtering: see Physics.h, which forwards here for the current engine.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
@@ -68,7 +82,11 @@ class PhysicsWorld final : public EngineSystem {
   Impl& impl() { return *impl_; }
 
  private:
+  void Watch(Vector3 origin, float radius, Vector3 direction, float maxDistance, const RaycastHit* hit) const;
+
   std::unique_ptr<Impl> impl_;
+  double stepSeconds_ = 0;
+  std::function<void(const CastRecord&)> castWatcher_;
 };
 
 }  // namespace Platform
