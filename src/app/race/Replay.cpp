@@ -29,12 +29,13 @@ void Digest(std::uint64_t& hash, const char* data, std::size_t size) {
   }
 }
 
+// A whole number from `low` to `high` (which fit a long), as JSON holds it: signed or not.
 bool Integer(const Json& value, long low, long high, long& out) {
   if (!value.is_number_integer()) return false;
-  if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)
-                                 : value.get<std::int64_t>() < low || value.get<std::int64_t>() > high)
-    return false;
-  out = static_cast<long>(value.get<std::int64_t>());
+  if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(high)) return false;
+  auto number = value.get<std::int64_t>();
+  if (number < low || number > high) return false;
+  out = static_cast<long>(number);
   return true;
 }
 
