@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "app/RaceCommand.h"
 #include "app/play/PlayRecorder.h"
 #include "app/race/Replay.h"
+#include "game/data/EnumTraits.h"
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/monetization/events/ExperimentPass.h"
@@ -97,17 +99,21 @@ bool JumpTo(GameSession& session, const std::string& list, int level) {
 
 int LevelShown() { return LevelMakerManager::instance ? LevelMakerManager::instance->currentLevelIndex : AddOns::Prefs::UserLev(); }
 
-// The player's racer takes the next form it holds after the one it has.
+// The player's racer takes the form after the one it has, of all of them: a form the level
+// does not offer gets its model first, as the level builds the offered ones (without unlocking
+// it in the store).
 bool NextForm() {
   SuperHeroController* racer = SuperHeroController::PlayerController;
-  if (!racer || racer->superHeroes.empty()) return false;
-  std::size_t count = racer->superHeroes.size(), current = static_cast<std::size_t>(racer->_currentSuperHeroType);
-  for (std::size_t i = 1; i <= count; ++i)
-    if (std::size_t next = (current + i) % count; racer->superHeroes[next]) {
-      racer->ChangeSuperHero(static_cast<SuperHeroType>(next));
-      return true;
-    }
-  return false;
+  if (!racer || !LevelMakerManager::instance) return false;
+  std::span<const SuperHeroType> forms = EnumTraits<SuperHeroType>::values;
+  auto at = std::find(forms.begin(), forms.end(), racer->_currentSuperHeroType);
+  SuperHeroType next = at == forms.end() || at + 1 == forms.end() ? forms.front() : *(at + 1);
+  auto slot = static_cast<std::size_t>(next);
+  if (slot >= racer->superHeroes.size() || !racer->superHeroes[slot])
+    LevelMakerManager::instance->CreateForms(*racer, next, false);
+  if (slot >= racer->superHeroes.size() || !racer->superHeroes[slot]) return false;
+  racer->ChangeSuperHero(next);
+  return true;
 }
 
 // What the diagnostics overlay says of the game: the level and each racer's segment and form.
@@ -150,7 +156,7 @@ std::vector<Control> PlayControls(bool dev, GameSession* session) {
   controls.push_back({"focus frame down", {"Down"}, {"dpdown"}, Command::FocusDown, {}});
   controls.push_back({"focus frame left", {"Left"}, {"dpleft"}, Command::FocusLeft, {}});
   controls.push_back({"focus frame right", {"Right"}, {"dpright"}, Command::FocusRight, {}});
-  controls.push_back({"pause and resume", {"P"}, {"start"}, Command::Pause, {}});
+  controls.push_back({"pause and resume (a replay too)", {"P"}, {"start"}, Command::Pause, {}});
   controls.push_back({"fullscreen", {"F11", "Alt+Return"}, {}, Command::Fullscreen, {}});
   controls.push_back({"this help", {"F1"}, {"guide"}, Command::Help, {}});
   controls.push_back({"quit (as closing the window)", {"Ctrl+Q"}, {}, Command::Quit, {}});
@@ -168,11 +174,11 @@ std::vector<Control> PlayControls(bool dev, GameSession* session) {
       return JumpTo(*session, kLists[list], LevelShown() + levels);
     };
   };
+  controls.push_back({"--dev: draw colliders, triggers and casts", {"F4"}, {}, Command::Colliders, {}});
   controls.push_back({"--dev: the previous level", {"F5"}, {}, Command::Run, {}, false, jump(0, -1)});
   controls.push_back({"--dev: the next level", {"F6"}, {}, Command::Run, {}, false, jump(0, 1)});
   controls.push_back({"--dev: the next level list (main, short, faster1-3)", {"F7"}, {}, Command::Run, {}, false, jump(1, 0)});
-  controls.push_back({"--dev: the player's next form", {"F8"}, {}, Command::Run, {}, false, NextForm});
-  controls.push_back({"--dev: draw colliders, triggers and casts", {"F4"}, {}, Command::Colliders, {}});
+  controls.push_back({"--dev: the player's next form (of all 14)", {"F8"}, {}, Command::Run, {}, false, NextForm});
   return controls;
 }
 
