@@ -57,7 +57,7 @@ struct Recording {
   Vector3 capsuleCenter;
   std::vector<std::vector<Vector3>> paths;  // [step][racer]: the body's position
   std::vector<std::size_t> firstCast;       // [step]: index of its first cast
-  std::vector<PhysicsWorld::CastRecord> casts;
+  std::vector<Platform::CastRecord> casts;
   std::string problem;
 };
 
@@ -106,10 +106,10 @@ Recording Record(benchmark::State& state) {
         rec.racerLayer = racer->gameObject().layer();
       }
     }
-    PhysicsWorld::Of(engine).RecordCasts(&rec.casts);
+    PhysicsWorld::Of(engine).SetCastWatcher([&rec](const Platform::CastRecord& c) { rec.casts.push_back(c); });
   };
   Race::RaceResult result = run.runner->Race(*run.player, options);
-  PhysicsWorld::Of(Platform::Engine::Current()).RecordCasts(nullptr);
+  PhysicsWorld::Of(Platform::Engine::Current()).SetCastWatcher({});
   if (!result.problem.empty()) rec.problem = result.problem;
   else if (rec.paths.empty() || rec.capsuleRadius <= 0) rec.problem = "no racer steps recorded";
   return rec;
@@ -187,7 +187,7 @@ class PlainWorld {
     return btTransform(btQuaternion::getIdentity(), Bt(rec_.paths[step][racer] + rec_.capsuleCenter));
   }
 
-  void Cast(const PhysicsWorld::CastRecord& c) {
+  void Cast(const Platform::CastRecord& c) {
     btVector3 from = Bt(c.origin), dir = Bt(c.direction.Normalized());
     btVector3 to = from + dir * std::min(c.maxDistance, kLongestCast);
     if (c.radius <= 0) {
@@ -205,7 +205,7 @@ class PlainWorld {
     }
   }
   template <class Callback>
-  static void Filter(Callback& cb, const PhysicsWorld::CastRecord& c) {
+  static void Filter(Callback& cb, const Platform::CastRecord& c) {
     cb.m_collisionFilterGroup = -1;
     cb.m_collisionFilterMask = static_cast<int>(c.layerMask);
     cb.hitTriggers = c.hitTriggers;

@@ -39,3 +39,16 @@ shot level-complete 0 15 ui/mainPanel/playButton@7.5
 shot shop 4 9 ui/mainPanel/shopButton@7.5
 # A landscape window: the splash covers it, the screens stand in its middle.
 WIDTH=1280 HEIGHT=720 shot menu-landscape 4 8
+
+# In a race on level 1: the diagnostics overlay (F3) with the colliders and casts of --dev
+# (F4) in the portrait window, the overlay alone in a landscape one.
+dev_shot() {
+  local name=$1 width=$2 height=$3
+  shift 3
+  SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1200x24" "$bin" play --width "$width" --height "$height" \
+    --seed 7 --fresh --dev --screenshot "$out/$name.png" --frames 600 --press ui/mainPanel/playButton@3.5 \
+    --key F3@4 "$@" >/dev/null 2>&1
+  echo "$out/$name.png"
+}
+dev_shot diagnostics 540 960 --key F4@4
+dev_shot diagnostics-landscape 1280 720

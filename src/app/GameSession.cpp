@@ -50,6 +50,13 @@ std::unique_ptr<GameSession> GameSession::Open(const SessionOptions& options, st
     Platform::Services::Get<Platform::Toast>().Show("Your progress cannot be saved: " + std::string(message), true);
   });
   Platform::PreferenceStore::SetCurrent(session->store_.get());
+  if (!options.storeValues.empty()) {
+    Platform::PreferenceGroup group(*session->store_);  // one commit
+    for (const auto& [key, value] : options.storeValues) {
+      if (const int* number = std::get_if<int>(&value)) session->store_->SetInt(key, *number);
+      else session->store_->SetString(key, std::get<std::string>(value));
+    }
+  }
 
   session->experiments_ = options.experiments;
   if (!session->ApplyExperiments(error)) return nullptr;

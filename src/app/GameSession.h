@@ -35,6 +35,8 @@ struct SessionOptions {
   std::vector<std::string> experiments;              // PROPERTY=VALUE
   std::string remoteConfig;                          // JSON file of remote values
   std::string country = "PT";                        // what the offline location service answers
+  // Written into the store as it opens, before the experiments (a replay's stored values).
+  std::vector<std::pair<std::string, Platform::SqlitePreferenceStore::Value>> storeValues;
 };
 
 // --prefs, --fresh, --seed, --experiment, --remote-config on `command`.
@@ -60,6 +62,7 @@ class GameSession {
   // Why the player's progress is not being saved (the first write the store lost); empty
   // while every write has reached the file. The player sees it as a toast when it happens.
   const std::string& saveFailure() const { return store_->writeFailure(); }
+  Platform::SqlitePreferenceStore& store() { return *store_; }
 
   // The racer the race camera follows (the player's), or null when it follows none.
   static const Platform::Transform* FollowedRacer();

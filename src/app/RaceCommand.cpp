@@ -1,13 +1,15 @@
 // `capeline race [--level N] [--list main|short|faster1|faster2|faster3] [--seed S]
 //                [--player hint|best|boy|random|taps:FILE] [--reaction SECONDS]
 //                [--prefs PATH | --fresh] [--experiment PROPERTY=VALUE ...]
-//                [--remote-config FILE] [--trace FILE] [--quiet]`
+//                [--remote-config FILE] [--trace FILE] [--record FILE] [--quiet]`
+// `capeline race --replay FILE [--trace FILE] [--quiet]`
 //
 // Loads the game scene on the store's progress (--level sets it first), plays one race through
 // the buttons a player presses, goes on through the panels to the reload of the next level,
 // and prints what happened. Exit code 0 for a run that went through, whatever the result; 1 for
 // bad arguments or content, a flow that stopped (a panel that never let the player on) or
-// progress that could not be saved.
+// progress that could not be saved. --record keeps the run as a replay (app/race/Replay.h);
+// --replay plays one again, its trace the same as the recorded run's.
 #include "app/RaceCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +24,7 @@
 #include "app/CommandOptions.h"
 #include "app/GameSession.h"
 #include "app/race/RaceReport.h"
+#include "app/race/Replay.h"
 #include "app/race/RaceRunner.h"
 #include "game/data/Prefs.h"
 
@@ -34,6 +37,8 @@ struct RaceCommandOptions {
   std::string player = "hint";
   double reaction = 0.35;
   std::string trace;
+  std::string record;
+  std::string replay;
   bool quiet = false;
 };
 
@@ -42,17 +47,52 @@ struct RaceCommandOptions {
   throw CLI::RuntimeError(1);
 }
 
+std::ofstream OpenTrace(const std::string& path) {
+  std::ofstream trace;
+  if (path.empty()) return trace;
+  trace.open(path, std::ios::binary | std::ios::trunc);
+  if (!trace) Fail("cannot write the trace file " + path);
+  return trace;
+}
+
+void RunReplay(const RaceCommandOptions& options) {
+  Race::Replay replay;
+  std::string error;
+  if (!Race::ReadReplay(options.replay, Race::ContentVersion(), replay, error)) Fail(error);
+  std::ofstream trace = OpenTrace(options.trace);
+  auto session = GameSession::Open(Race::ReplaySessionOptions(replay), error);
+  if (!session) Fail(error);
+  if (!options.quiet)
+    std::cout << fmt::format("capeline race: replay of {}: seed {}, {} presses over {} frames\n", options.replay,
+                             replay.seed, replay.presses.size(), replay.end);
+  Race::ReplayRun run(replay, trace.is_open() ? &trace : nullptr);
+  session->LoadGameScene();
+  Platform::HeadlessDriver driver(session->engine());
+  while (run.BeforeStep()) {
+    driver.Step();
+    run.AfterStep();
+  }
+  if (!run.problem().empty()) Fail(run.problem());
+  if (trace.is_open() && !trace.flush()) Fail("cannot write the trace file " + options.trace);
+  if (run.raceEnded())
+    std::cout << fmt::format("  race {} after {:.2f} s\n", run.passed() ? "finished" : "failed", run.raceTime());
+  else
+    std::cout << "  the replay ends before its race does\n";
+  if (!session->saveFailure().empty()) Fail(session->saveFailure());
+}
+
 void Run(RaceCommandOptions options) {
+  if (!options.replay.empty()) return RunReplay(options);
+  if (!options.record.empty() && !options.session.remoteConfig.empty())
+    Fail("--record keeps no remote values: record without --remote-config");
   if (!options.session.seed) options.session.seed = std::random_device{}();
   std::string error;
   if (!options.list.empty() && !ListExperiments(options.list, options.session.experiments, error)) Fail(error);
   auto policy = Race::MakePolicy(options.player, options.reaction, *options.session.seed, error);
   if (!policy) Fail(error);
-  std::ofstream trace;
-  if (!options.trace.empty()) {
-    trace.open(options.trace, std::ios::binary | std::ios::trunc);
-    if (!trace) Fail("cannot write the trace file " + options.trace);
-  }
+  std::ofstream trace = OpenTrace(options.trace);
+  if (!options.record.empty() && !std::ofstream(options.record, std::ios::binary | std::ios::trunc))
+    Fail("cannot write the replay " + options.record);
   auto session = GameSession::Open(options.session, error);
   if (!session) Fail(error);
   if (options.level > 0) {
@@ -69,9 +109,21 @@ void Run(RaceCommandOptions options) {
   if (!options.quiet)
     std::cout << fmt::format("capeline race: {} list, stored level {}, player {}, seed {}\n",
                              Race::ListInUse(), AddOns::Prefs::UserLev(), options.player, *options.session.seed);
+  Race::Replay replay;
+  if (!options.record.empty()) {
+    replay.content = Race::ContentVersion();
+    replay.seed = *options.session.seed;
+    replay.experiments = options.session.experiments;
+    replay.store = session->store().Entries();
+  }
   Race::RaceResult result = runner.Race(*policy, race);
   std::cout << Race::ResultBlock(result);
   if (trace.is_open() && !trace.flush()) Fail("cannot write the trace file " + options.trace);
+  if (!options.record.empty()) {
+    replay.presses = result.presses;
+    replay.end = session->engine().time().frameCount;
+    if (!Race::WriteReplay(options.record, replay, error)) Fail(error);
+  }
   if (!result.problem.empty()) Fail(result.problem);
 }
 
@@ -101,7 +153,14 @@ void AddRaceCommand(CLI::App& app) {
       ->check(FiniteRange(0.0, 10.0))
       ->capture_default_str();
   race->add_option("--trace", options->trace, "Write a JSON line per frame: every racer's position, speed, form, segment");
+  race->add_option("--record", options->record,
+                   "Write a replay: the seed, content version, experiments, stored values and every press by UI path and frame");
   race->add_flag("--quiet", options->quiet, "Print only the result");
   AddSessionOptions(*race, options->session);
+  CLI::Option* replay = race->add_option("--replay", options->replay,
+                                         "Play a replay written by --record again (with --trace, the same trace)");
+  for (const char* other : {"--level", "--list", "--player", "--reaction", "--record", "--prefs", "--fresh", "--seed",
+                            "--experiment", "--remote-config"})
+    replay->excludes(race->get_option(other));
   race->callback([options] { Run(*options); });
 }

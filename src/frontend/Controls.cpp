@@ -25,6 +25,18 @@ std::string KeyName(const std::string& sdlName) {
 
 }  // namespace
 
+bool ChangesTheGame(const Control& control) {
+  switch (control.command) {
+    case Command::Press:
+    case Command::Activate:
+    case Command::Pause:
+    case Command::Run:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string Describe(const Control& control) {
   std::string out;
   for (const std::string& key : control.keys) out += (out.empty() ? "" : ", ") + KeyName(key);

@@ -8,6 +8,7 @@
 // "dpup", "start").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ enum class Command {
   FocusDown,
   FocusLeft,
   FocusRight,
+  Diagnostics,  // show or hide the diagnostics overlay
+  Colliders,    // draw colliders, triggers and casts over the picture, or stop
+  Slower,       // a replay: half the speed, down to a quarter
+  Faster,       // a replay: double the speed, up to four times
+  CameraBack,   // a replay: the race camera again after the free camera
+  Run,          // `action`, which says whether it did anything
 };
 
 struct Control {
@@ -33,7 +40,12 @@ struct Control {
   Command command = Command::Press;
   std::vector<std::string> paths;
   bool markKey = false;  // the button it presses shows its first key in a corner
+  std::function<bool()> action{};  // for Command::Run
 };
+
+// Whether the control changes the game (a press, the game's pause or an action of its own),
+// rather than only the window's view of it; a replay takes none of them but its pause.
+bool ChangesTheGame(const Control& control);
 
 // "1, S / a, x": the keys, then the gamepad buttons, for the help.
 std::string Describe(const Control& control);

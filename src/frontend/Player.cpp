@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <GL/gl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <thread>
@@ -14,6 +16,7 @@
 #include "frontend/UiScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -26,6 +29,7 @@ using namespace Platform;
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kDegrees = 57.29578f;  // per radian
 
 double WallSeconds() {
   using namespace std::chrono;
@@ -101,6 +105,7 @@ Player::Player(Engine& engine, std::unique_ptr<Window> window) : engine_(engine)
 }
 
 Player::~Player() {
+  if (collidersShown_) ShowColliders(false);  // the engine outlives the window
   for (void* pad : gamepads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   // GL objects go while the context still exists.
@@ -155,10 +160,12 @@ bool Player::RunPad(const std::string& name) {
 }
 
 bool Player::Run(const Control& control) {
-  // While paused or reading the help only the window's own commands work.
-  bool windowCommand = control.command != Command::Press && control.command != Command::Activate &&
-                       control.command < Command::FocusUp;
+  // While paused or reading the help only the window's own commands work; a replay takes
+  // nothing that would change the game it shows.
+  bool movesFocus = control.command >= Command::FocusUp && control.command <= Command::FocusRight;
+  bool windowCommand = (control.command == Command::Pause || !ChangesTheGame(control)) && !movesFocus;
   if ((paused_ || helpShown_) && !windowCommand) return false;
+  if (replay_.beforeStep && ChangesTheGame(control) && control.command != Command::Pause) return false;
   switch (control.command) {
     case Command::Press:
       return PressFirstReachable(control.paths);
@@ -169,8 +176,14 @@ bool Player::Run(const Control& control) {
       }
       return PressFirstReachable(control.paths);
     case Command::Pause:
-      if (helpShown_) helpShown_ = false;
-      else SetPaused(!paused_);
+      if (helpShown_) {
+        helpShown_ = false;
+      } else if (replay_.beforeStep) {
+        replayPaused_ = !replayPaused_;
+        audio_->Hold(paused_ || replayPaused_ || frozen());
+      } else {
+        SetPaused(!paused_);
+      }
       return true;
     case Command::Fullscreen:
       window_->ToggleFullscreen();
@@ -185,6 +198,23 @@ bool Player::Run(const Control& control) {
     case Command::FocusDown: MoveFocus({0, 1}); return true;
     case Command::FocusLeft: MoveFocus({-1, 0}); return true;
     case Command::FocusRight: MoveFocus({1, 0}); return true;
+    case Command::Diagnostics:
+      diagnosticsShown_ = !diagnosticsShown_;
+      return true;
+    case Command::Colliders:
+      ShowColliders(!collidersShown_);
+      return true;
+    case Command::Slower:
+    case Command::Faster:
+      if (!replay_.beforeStep) return false;
+      speedStep_ = std::clamp(speedStep_ + (control.command == Command::Faster ? 1 : -1), -2, 2);
+      return true;
+    case Command::CameraBack:
+      if (!freeCamera_) return false;
+      freeCamera_.reset();
+      return true;
+    case Command::Run:
+      return control.action && control.action();
   }
   return false;
 }
@@ -198,7 +228,7 @@ void Player::SetPaused(bool paused) {
   } else if (Time::timeScale() == 0) {
     Time::SetTimeScale(timeScaleBeforePause_);  // unless the game changed it meanwhile
   }
-  audio_->Hold(paused_ || frozen());
+  audio_->Hold(paused_ || replayPaused_ || frozen());
 }
 
 void Player::MoveFocus(Vector2 direction) {
@@ -342,7 +372,7 @@ void Player::OnWindowEvent(const SDL_Event& e) {
     default:
       return;
   }
-  if (frozen() != wasFrozen) audio_->Hold(paused_ || frozen());
+  if (frozen() != wasFrozen) audio_->Hold(paused_ || replayPaused_ || frozen());
 }
 
 bool Player::HandleEvents() {
@@ -358,10 +388,21 @@ bool Player::HandleEvents() {
       case SDL_MOUSEMOTION:
         if (!realtime_) break;  // a screenshot shows no pointer where the mouse happens to be
         pointer_ = WindowToPixels(e.motion.x, e.motion.y);
+        if (dragging_) OnMouseMotion(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        if (realtime_ && e.button.button == SDL_BUTTON_LEFT) OnMouseButton(e);
+        if (!realtime_ || e.button.button != SDL_BUTTON_LEFT) break;
+        if (!replay_.beforeStep) {
+          OnMouseButton(e);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN && helpShown_) {
+          helpShown_ = false;  // a click puts the help away
+        } else {
+          dragging_ = e.type == SDL_MOUSEBUTTONDOWN;  // a replay's mouse turns the free camera
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (realtime_ && replay_.beforeStep) OnWheel(e);
         break;
       case SDL_KEYDOWN:
         OnKey(e);
@@ -405,11 +446,112 @@ void Player::FitCanvases() {
 void Player::StepEngine(double seconds) {
   Screen::SetSize(window_->width(), window_->height());
   FitCanvases();
-  engine_.Frame(seconds, seconds);
+  TimedFrame([&] { engine_.Frame(seconds, seconds); });
   audio_->Sync(engine_);
 }
 
+void Player::TimedFrame(const std::function<void()>& frame) {
+  casts_.clear();
+  const auto* physics = engine_.GetSystem<PhysicsWorld>();
+  double physicsBefore = physics ? physics->stepSeconds() : 0;
+  double start = WallSeconds();
+  frame();
+  double ms = (WallSeconds() - start) * 1000;
+  physics = engine_.GetSystem<PhysicsWorld>();  // a first scene may have added it
+  double physicsMs = physics ? (physics->stepSeconds() - physicsBefore) * 1000 : 0;
+  physicsMs_ += physicsMs;
+  logicMs_ += std::max(0.0, ms - physicsMs);
+}
+
+void Player::ShowColliders(bool shown) {
+  collidersShown_ = shown;
+  casts_.clear();
+  if (shown)
+    PhysicsWorld::Of(engine_).SetCastWatcher([this](const CastRecord& cast) {
+      if (casts_.size() < 4096) casts_.push_back(cast);
+    });
+  else if (auto* physics = engine_.GetSystem<PhysicsWorld>())
+    physics->SetCastWatcher({});
+}
+
+void Player::RunReplayFrames(double wallSeconds) {
+  if (replayOver_) return;
+  if (wallSeconds < 0) {
+    ReplayStep();
+    return;
+  }
+  if (replayPaused_) return;
+  // Time owed beyond a few frames is dropped: a slow picture slows the replay rather than
+  // piling up frames.
+  replayCredit_ = std::min(replayCredit_ + wallSeconds * std::ldexp(1.0, speedStep_), 16 * kFrameSeconds);
+  while (replayCredit_ >= kFrameSeconds - 1e-9 && ReplayStep()) replayCredit_ -= kFrameSeconds;
+}
+
+bool Player::ReplayStep() {
+  if (!replay_.beforeStep()) {
+    replayOver_ = true;
+    return false;
+  }
+  StepEngine(kFrameSeconds);
+  if (replay_.afterStep) replay_.afterStep();
+  return true;
+}
+
+void Player::StartFreeCamera() {
+  const SceneRenderer::Viewpoint& seen = scene_->lastViewpoint();
+  FreeCamera camera;
+  const Transform* racer = scene_->focus();
+  camera.target = racer ? racer->position() + Vector3{0, 1, 0} : seen.eye + seen.rotation * Vector3::Forward() * 10;
+  Vector3 toTarget = camera.target - seen.eye;
+  camera.distance = std::max(toTarget.Magnitude(), 1.5f);
+  Vector3 forward = toTarget * (1 / camera.distance);
+  camera.yaw = std::atan2(forward.x, forward.z) * kDegrees;
+  camera.pitch = std::asin(std::clamp(-forward.y, -1.0f, 1.0f)) * kDegrees;
+  freeCamera_ = camera;
+}
+
+void Player::OnMouseMotion(const SDL_Event& e) {
+  if (!freeCamera_) StartFreeCamera();
+  freeCamera_->yaw += static_cast<float>(e.motion.xrel) * 0.3f;
+  freeCamera_->pitch = std::clamp(freeCamera_->pitch + static_cast<float>(e.motion.yrel) * 0.3f, -80.0f, 85.0f);
+}
+
+void Player::OnWheel(const SDL_Event& e) {
+  if (!freeCamera_) StartFreeCamera();
+  freeCamera_->distance = std::clamp(freeCamera_->distance * std::pow(0.85f, static_cast<float>(e.wheel.y)), 1.5f, 300.0f);
+}
+
+void Player::PlaceFreeCamera() {
+  if (!freeCamera_) {
+    scene_->SetViewpoint(std::nullopt);
+    return;
+  }
+  if (const Transform* racer = scene_->focus()) freeCamera_->target = racer->position() + Vector3{0, 1, 0};
+  float yaw = freeCamera_->yaw / kDegrees, pitch = freeCamera_->pitch / kDegrees;
+  Vector3 forward{std::cos(pitch) * std::sin(yaw), -std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+  scene_->SetViewpoint(SceneRenderer::Viewpoint{freeCamera_->target - forward * freeCamera_->distance,
+                                                Quaternion::LookRotation(forward)});
+}
+
+void Player::DrawReplayState(float width, float height) const {
+  char text[64];
+  if (replayOver_) std::snprintf(text, sizeof text, "replay over");
+  else if (replayPaused_) std::snprintf(text, sizeof text, "replay paused");
+  else std::snprintf(text, sizeof text, "replay %gx", std::ldexp(1.0, speedStep_));
+  ImDrawList& list = *ImGui::GetForegroundDrawList();
+  float unit = std::max(12.0f, height / 40);
+  ImVec2 size = ImGui::GetFont()->CalcTextSizeA(unit, width, width, text);
+  ImVec2 at(width - size.x - unit, unit * 4);
+  list.AddRectFilled(ImVec2(at.x - unit * 0.4f, at.y - unit * 0.2f), ImVec2(at.x + size.x + unit * 0.4f, at.y + size.y + unit * 0.2f),
+                     IM_COL32(20, 20, 30, 200), unit * 0.3f);
+  list.AddText(ImGui::GetFont(), unit, at, IM_COL32(255, 255, 255, 255), text);
+}
+
 void Player::Draw(bool finish) {
+  double now = WallSeconds();
+  if (lastDrawn_ >= 0) diagnostics_.Add({(now - lastDrawn_) * 1000, logicMs_, physicsMs_});
+  lastDrawn_ = now;
+  logicMs_ = physicsMs_ = 0;
   FitCanvases();  // objects made during the frame
   std::vector<UiElement> elements = CollectUi(engine_);
   UiState state;
@@ -430,9 +572,13 @@ void Player::Draw(bool finish) {
   ui_->PrepareGlyphs(elements);
   window_->BeginFrame();
   float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
+  PlaceFreeCamera();
   scene_->Draw(engine_, window_->width(), window_->height());
+  if (collidersShown_) Diagnostics::DrawColliders(engine_, scene_->lastViewProjection(), w, h, casts_);
   ui_->Draw(elements, state);
   feedback_->Draw(w, h);
+  if (diagnosticsShown_) diagnostics_.Draw(w, h);
+  if (replay_.beforeStep) DrawReplayState(w, h);
   if (paused_) ui_->DrawPaused(w, h);
   if (helpShown_) ui_->DrawHelp(controls_, w, h);
   window_->EndFrame();
@@ -443,20 +589,27 @@ bool Player::RunInteractive() {
   realtime_ = true;
   std::optional<RealtimeDriver> driver;
   double playTime = 0;
+  double previous = WallSeconds();
   while (HandleEvents()) {
     if (frozen()) {
       // Nothing runs while the window is in the background; time does not pile up.
       driver.reset();
       SDL_WaitEventTimeout(nullptr, 100);
+      previous = WallSeconds();
       continue;
     }
     double frameStart = WallSeconds();
-    if (!driver) driver.emplace(engine_);
-    RunDuePresses(playTime);
-    Screen::SetSize(window_->width(), window_->height());
-    FitCanvases();
-    driver->Tick();
-    audio_->Sync(engine_);
+    if (replay_.beforeStep) {
+      RunReplayFrames(frameStart - previous);
+    } else {
+      if (!driver) driver.emplace(engine_);
+      RunDuePresses(playTime);
+      Screen::SetSize(window_->width(), window_->height());
+      FitCanvases();
+      TimedFrame([&] { driver->Tick(); });
+      audio_->Sync(engine_);
+    }
+    previous = frameStart;
     Draw();
     Present();
     if (!window_->vsync()) {
@@ -474,8 +627,12 @@ bool Player::RunInteractive() {
 bool Player::RunScreenshot(const std::filesystem::path& file, int frames, std::string& error) {
   for (int i = 0; i < frames; ++i) {
     HandleEvents();
-    RunDuePresses(i * kFrameSeconds);
-    StepEngine(kFrameSeconds);
+    if (replay_.beforeStep) {
+      RunReplayFrames(-1);
+    } else {
+      RunDuePresses(i * kFrameSeconds);
+      StepEngine(kFrameSeconds);
+    }
     Draw();
     if (i + 1 < frames) Present();
   }

@@ -18,6 +18,14 @@
 //     runs them, so the picture is the same on every run; then a PNG, and done.
 // Presses given as "UI path @ seconds" (or a key's name and a time) happen at the first frame
 // at or after that time.
+//
+// A replay (SetReplay) runs frames of exactly 1/60 s too, its own presses before each, at a
+// speed from 0.25 to 4 times (Slower, Faster) in real time, or not at all while its pause holds;
+// the window takes no press of its own then. The mouse turns a free camera about the followed
+// racer (drag; the wheel goes nearer or farther) and CameraBack returns to the race camera.
+//
+// Diagnostics toggles the overlay of Diagnostics.h, Colliders the drawing of colliders and
+// casts.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +38,7 @@
 #include "frontend/AudioOutput.h"
 #include "frontend/Controls.h"
 #include "frontend/DeviceFeedback.h"
+#include "frontend/Diagnostics.h"
 #include "frontend/SceneRenderer.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
@@ -61,6 +70,17 @@ class Player {
   void SetFocus(std::function<const Platform::Transform*()> focus) { scene_->SetFocus(std::move(focus)); }
   // A scheduled press that is refused or finds nothing counts as a missed press.
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
+  // Lines the diagnostics overlay shows of the game (each racer's segment).
+  void SetGameLines(std::function<std::vector<std::string>()> lines) { diagnostics_.SetGameLines(std::move(lines)); }
+
+  // Plays a replay instead of the wall clock's frames: `beforeStep` runs before each frame
+  // and says whether the replay goes on; `afterStep` runs after it.
+  struct ReplaySteps {
+    std::function<bool()> beforeStep;
+    std::function<void()> afterStep;
+  };
+  void SetReplay(ReplaySteps steps) { replay_ = std::move(steps); }
+  bool replayOver() const { return replayOver_; }
 
   // Until the window closes or the game quits; the game's quit notification runs last.
   // Returns false if a scheduled press missed.
@@ -93,6 +113,18 @@ class Player {
   void EndEditing();
   void MoveFocus(Vector2 direction);
   void SetPaused(bool paused);
+  // One engine frame, timed for the diagnostics.
+  void TimedFrame(const std::function<void()>& frame);
+  // The replay's frames that `wallSeconds` of real time make at its speed; one frame when
+  // `wallSeconds` is negative (a screenshot run).
+  void RunReplayFrames(double wallSeconds);
+  bool ReplayStep();
+  void ShowColliders(bool shown);
+  void OnMouseMotion(const SDL_Event& e);
+  void OnWheel(const SDL_Event& e);
+  void StartFreeCamera();
+  void PlaceFreeCamera();
+  void DrawReplayState(float width, float height) const;
   bool frozen() const { return realtime_ && (unfocused_ || minimised_); }
   void FitCanvases();
   Vector2 WindowToPixels(int x, int y) const;
@@ -119,6 +151,24 @@ class Player {
   bool helpShown_ = false;
   bool quit_ = false;
   Vector2 pointer_{-1, -1};
+  Diagnostics diagnostics_;
+  bool diagnosticsShown_ = false;
+  bool collidersShown_ = false;
+  std::vector<Platform::CastRecord> casts_;  // of the last engine frame, while colliders show
+  double lastDrawn_ = -1;                    // wall seconds of the previous drawn frame
+  double logicMs_ = 0, physicsMs_ = 0;       // of the engine frames since then
+  ReplaySteps replay_;
+  bool replayPaused_ = false;
+  bool replayOver_ = false;
+  int speedStep_ = 0;         // the speed is 2^speedStep_, from -2 to 2
+  double replayCredit_ = 0;   // seconds of replay time owed to the next frames
+  struct FreeCamera {
+    Platform::Vector3 target;
+    float yaw = 0, pitch = 0;  // degrees; a positive pitch looks down
+    float distance = 10;
+  };
+  std::optional<FreeCamera> freeCamera_;
+  bool dragging_ = false;
   std::vector<void*> gamepads_;  // SDL_GameController handles
 };
 

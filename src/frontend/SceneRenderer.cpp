@@ -457,16 +457,19 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   if (!camera || width <= 0 || height <= 0) return;
 
   const Transform& ct = camera->transform();
-  Vector3 eye = ct.position();
+  Viewpoint seen = viewpoint_.value_or(Viewpoint{ct.position(), ct.rotation()});
+  Vector3 eye = seen.eye;
   float aspect = camera->aspect() > 0 ? camera->aspect() : static_cast<float>(width) / static_cast<float>(height);
-  Mat4 view = Mat4::View(eye, ct.rotation());
+  Mat4 view = Mat4::View(eye, seen.rotation);
   Mat4 projection = camera->orthographic()
                         ? Mat4::Orthographic(camera->orthographicSize(), aspect, camera->nearClipPlane(), camera->farClipPlane())
                         : Mat4::Perspective(camera->fieldOfView(), aspect, camera->nearClipPlane(), camera->farClipPlane());
   Mat4 viewProjection = projection * view;
+  lastViewpoint_ = seen;
+  lastViewProjection_ = viewProjection;
 
   // A particle of size 1 at distance d spans the pixels a 1-unit object would there.
-  DrawSky(viewProjection, eye, ct.rotation());
+  DrawSky(viewProjection, eye, seen.rotation);
 
   float pixelsPerUnit = camera->orthographic() ? static_cast<float>(height) / (2 * camera->orthographicSize())
                                                : static_cast<float>(height) * 0.5f * projection.at(1, 1);

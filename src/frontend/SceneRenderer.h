@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -43,6 +44,18 @@ class SceneRenderer {
   const Stats& lastStats() const { return stats_; }
   // The racer the camera follows, asked each frame; null for none.
   void SetFocus(std::function<const Platform::Transform*()> focus) { focus_ = std::move(focus); }
+  const Platform::Transform* focus() const { return focus_ ? focus_() : nullptr; }
+
+  // Where the picture is seen from. The main camera's own place unless set: a free camera
+  // moves only the picture, never the scene's camera.
+  struct Viewpoint {
+    Platform::Vector3 eye;
+    Platform::Quaternion rotation;
+  };
+  void SetViewpoint(std::optional<Viewpoint> viewpoint) { viewpoint_ = viewpoint; }
+  // The last Draw's viewpoint and view-projection (for drawing over the picture).
+  const Viewpoint& lastViewpoint() const { return lastViewpoint_; }
+  const Mat4& lastViewProjection() const { return lastViewProjection_; }
 
  private:
   struct GpuMesh {
@@ -87,6 +100,9 @@ class SceneRenderer {
 
   SceneLook look_;
   std::function<const Platform::Transform*()> focus_;
+  std::optional<Viewpoint> viewpoint_;
+  Viewpoint lastViewpoint_;
+  Mat4 lastViewProjection_;
   unsigned meshProgram_ = 0, colorProgram_ = 0;
   unsigned colorVao_ = 0, colorVbo_ = 0;
   unsigned instanceVbo_ = 0;  // every mesh instance of a frame, uploaded once

@@ -2,11 +2,13 @@
 // carries progress from race to race, the player policies, and clear refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <variant>
 
 #include <sqlite3.h>
 
@@ -14,6 +16,7 @@
 #include "app/race/PlayerPolicy.h"
 #include "app/race/RaceMeasure.h"
 #include "app/race/RaceRunner.h"
+#include "app/race/Replay.h"
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -325,6 +328,133 @@ TEST_F(RaceCommandTest, ADamagedStoreIsKeptAsideAndTheRaceStartsAfresh) {
   ASSERT_NE(reopened, nullptr) << error;
   EXPECT_TRUE(reopened->keptAside().empty());
   EXPECT_EQ(reopened->GetInt("Level"), 2);
+}
+
+std::string Slurp(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A race recorded on a store with earlier progress plays again from its replay with the same
+// trace, and recording it changes nothing of the race.
+TEST_F(RaceCommandTest, AReplayPlaysTheRecordedRaceAgainWithTheSameTrace) {
+  const std::filesystem::path fixture = std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite";
+  std::filesystem::copy_file(fixture, dir_ / "plain.sqlite");
+  std::filesystem::copy_file(fixture, dir_ / "recorded.sqlite");
+  const std::vector<std::string> race = {"--level", "2", "--list", "short", "--player", "random", "--seed", "5", "--quiet"};
+  auto with = [&race](std::vector<std::string> more) {
+    more.insert(more.begin(), race.begin(), race.end());
+    return more;
+  };
+  TestSupport::ProgramResult plain = Race(with({"--prefs", (dir_ / "plain.sqlite").string(), "--trace", (dir_ / "plain.jsonl").string()}));
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  TestSupport::ProgramResult recorded =
+      Race(with({"--prefs", (dir_ / "recorded.sqlite").string(), "--trace", (dir_ / "recorded.jsonl").string(), "--record",
+                 (dir_ / "replay.jsonl").string()}));
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  TestSupport::ProgramResult replayed =
+      Race({"--replay", (dir_ / "replay.jsonl").string(), "--trace", (dir_ / "replayed.jsonl").string()});
+  ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+
+  std::string trace = Slurp(dir_ / "plain.jsonl");
+  ASSERT_GT(std::count(trace.begin(), trace.end(), '\n'), 60) << "a race of more than a second";
+  EXPECT_TRUE(Slurp(dir_ / "recorded.jsonl") == trace) << "recording changes the race";
+  EXPECT_TRUE(Slurp(dir_ / "replayed.jsonl") == trace) << "the replay plays another race";
+  EXPECT_NE(replayed.out.find("race finished after"), std::string::npos) << replayed.out;
+
+  // What the replay holds: the stored values as the race began, and the presses by UI path.
+  Race::Replay replay;
+  std::string error;
+  ASSERT_TRUE(Race::ReadReplay(dir_ / "replay.jsonl", Race::ContentVersion(), replay, error)) << error;
+  EXPECT_EQ(replay.seed, 5u);
+  EXPECT_EQ(replay.experiments, (std::vector<std::string>{"ABTest_Short_Levels=true", "ABTest_Faster_Unlock_Progression=0"}));
+  EXPECT_GT(replay.store.size(), 50u) << "the fixture's keys and more";
+  ASSERT_GE(replay.presses.size(), 2u);
+  EXPECT_EQ(replay.presses.front().path, "ui/mainPanel/playButton");
+  EXPECT_NE(replay.presses[1].path.find("ameplayPanel/button["), std::string::npos) << replay.presses[1].path;
+}
+
+TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
+  TestSupport::TempDir dir;
+  const std::string header = R"({"replay":1,"content":"abc","seed":5,"experiments":["ABTest_AI_Difficulty=true"],"store":{"Level":2,"PlayerName":"me"}})";
+  const std::string press = R"({"step":10,"press":"ui/mainPanel/playButton"})";
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  for (const Case& c : {
+           Case{"", "line 1: an empty file"},
+           Case{"garbage\n", "line 1: not a JSON object"},
+           Case{"[1,2]\n", "line 1: not a JSON object"},
+           Case{R"({"seed":5})" "\n" R"({"end":0})", "line 1: not a replay's first line"},
+           Case{R"({"replay":2,"content":"abc"})", "line 1: a replay of format 2, not 1"},
+           Case{R"({"replay":1,"content":"other","seed":5,"experiments":[],"store":{}})" "\n{\"end\":0}",
+                "was recorded on other content (version other) than this game's (abc)"},
+           Case{R"({"replay":1,"content":"abc","seed":-1,"experiments":[],"store":{}})", "no \"seed\""},
+           Case{R"({"replay":1,"content":"abc","seed":1.5,"experiments":[],"store":{}})", "no \"seed\""},
+           Case{R"({"replay":1,"content":"abc","seed":1,"experiments":[1],"store":{}})", "an experiment that is not"},
+           Case{R"({"replay":1,"content":"abc","seed":1,"experiments":[],"store":{"Cash":1.5}})",
+                "the stored value of \"Cash\" is neither"},
+           Case{R"({"replay":1,"content":"abc","seed":1,"experiments":[],"store":{"Cash":4294967296}})",
+                "the stored value of \"Cash\" is neither"},
+           Case{header + "\n" + R"({"step":-1,"press":"a"})", "line 2: a step that is not a whole number from 0"},
+           Case{header + "\n" + press + "\n" + R"({"step":5,"press":"a"})", "line 3: a step that is not a whole number from 10"},
+           Case{header + "\n" + R"({"step":1,"press":""})", "line 2: a press of no UI path"},
+           Case{header + "\n" + R"({"step":1,"press":7})", "line 2: a press of no UI path"},
+           Case{header + "\n" + R"({"step":1})", "line 2: neither a press"},
+           Case{header + "\n" + press + "\n", "line 2: no end line after it: the replay was cut short"},
+           Case{header + "\n" + R"({"end":5})" + "\n" + press, "line 3: a line after the end"},
+           Case{header + "\n" + press + "\n" + R"({"end":5})", "line 3: an end that is not a whole number from 10"},
+           Case{header + "\n" + R"({"end":99999999999})", "line 2: an end that is not"},
+       }) {
+    std::ofstream(dir / "replay.jsonl", std::ios::binary | std::ios::trunc) << c.text;
+    Race::Replay replay;
+    std::string error;
+    EXPECT_FALSE(Race::ReadReplay(dir / "replay.jsonl", "abc", replay, error)) << c.text;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.text << "\n" << error;
+    EXPECT_NE(error.find((dir / "replay.jsonl").string()), std::string::npos) << "names the file: " << error;
+  }
+
+  // Written on another system's line ends, it reads all the same.
+  std::ofstream(dir / "replay.jsonl", std::ios::binary | std::ios::trunc) << header << "\r\n" << press << "\r\n{\"end\":20}\r\n";
+  Race::Replay replay;
+  std::string error;
+  ASSERT_TRUE(Race::ReadReplay(dir / "replay.jsonl", "abc", replay, error)) << error;
+  EXPECT_EQ(replay.seed, 5u);
+  EXPECT_EQ(replay.end, 20);
+  ASSERT_EQ(replay.presses.size(), 1u);
+  EXPECT_EQ(replay.presses[0].step, 10);
+  ASSERT_EQ(replay.store.size(), 2u);
+  EXPECT_EQ(std::get<int>(replay.store[0].second), 2);
+  EXPECT_EQ(std::get<std::string>(replay.store[1].second), "me");
+  EXPECT_FALSE(Race::ReadReplay(dir / "no-such.jsonl", "abc", replay, error));
+  EXPECT_NE(error.find("cannot read the replay"), std::string::npos) << error;
+}
+
+// Through the command: a replay of other content, one whose press finds no button when its
+// step comes, and a replay given with what it fixes itself, each refused with exit code 1.
+TEST_F(RaceCommandTest, AReplayThatDoesNotFitTheGameIsRefused) {
+  const std::string header = R"({"replay":1,"content":")" + Race::ContentVersion() +
+                             R"(","seed":5,"experiments":[],"store":{}})";
+  std::ofstream(dir_ / "other.jsonl") << R"({"replay":1,"content":"0000000000000000","seed":5,"experiments":[],"store":{}})"
+                                      << "\n{\"end\":10}\n";
+  std::ofstream(dir_ / "astray.jsonl") << header << "\n" << R"({"step":3,"press":"ui/mainPanel/noSuchButton"})"
+                                       << "\n{\"end\":10}\n";
+  constexpr int kExcluded = 108;  // CLI11's exit code for options that exclude each other
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+    int exitCode = 1;
+  };
+  for (const Case& c : {Case{{"--replay", (dir_ / "other.jsonl").string()}, "was recorded on other content"},
+                        Case{{"--replay", (dir_ / "astray.jsonl").string()},
+                             "the replay went out of step with the game: at step 3 the button at "
+                             "\"ui/mainPanel/noSuchButton\" took no press"},
+                        Case{{"--replay", (dir_ / "other.jsonl").string(), "--seed", "3"}, "excludes", kExcluded}}) {
+    TestSupport::ProgramResult r = Race(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,10 +58,13 @@ bool Same(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w
 // One `capeline play` window on a store of its own.
 class GameWindow {
  public:
-  GameWindow(const std::filesystem::path& store, const std::filesystem::path& dir, int width, int height) : dir_(dir) {
-    std::vector<std::string> args{CAPELINE_BINARY, "play", "--prefs", store.string(), "--seed", "3",
-                                  "--width", std::to_string(width), "--height", std::to_string(height),
-                                  "--trace", (dir / "trace.jsonl").string(), "--controls-file", controls().string()};
+  GameWindow(const std::filesystem::path& store, const std::filesystem::path& dir, int width, int height)
+      : GameWindow(dir, {"play", "--prefs", store.string(), "--seed", "3", "--width", std::to_string(width), "--height",
+                         std::to_string(height), "--trace", (dir / "trace.jsonl").string(), "--controls-file",
+                         (dir / "controls.jsonl").string()}) {}
+  // `capeline` with these arguments, its output in the folder's play.log.
+  GameWindow(const std::filesystem::path& dir, std::vector<std::string> args) : dir_(dir) {
+    args.insert(args.begin(), CAPELINE_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -126,6 +131,36 @@ class GameWindow {
                  " click 1");
   }
   bool Type(const std::string& text) { return Focus() && Shell("xdotool type --delay 40 '" + text + "'"); }
+  // A drag with the left button from (x, y) by (dx, dy), then `wheel` clicks of the wheel
+  // (up when positive).
+  bool DragAndWheel(int x, int y, int dx, int dy, int wheel) {
+    std::string command = "xdotool mousemove --window " + std::to_string(Id()) + " " + std::to_string(x) + " " +
+                          std::to_string(y) + " mousedown 1";
+    for (int i = 1; i <= 4; ++i)
+      command += " sleep 0.05 mousemove_relative -- " + std::to_string(dx / 4) + " " + std::to_string(dy / 4);
+    command += " mouseup 1";
+    for (int i = 0; i < std::abs(wheel); ++i) command += wheel > 0 ? " click 4" : " click 5";
+    return Focus() && Shell(command);
+  }
+  // The share of pixels in a rectangle of the window, as the X server shows it, that are dark
+  // (each channel under 70 of 255).
+  double DarkShare(int x, int y, int w, int h) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return -1;
+    double share = -1;
+    if (XImage* image = XGetImage(display, Id(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
+      int dark = 0;
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+          unsigned long p = XGetPixel(image, i, j);
+          if (((p >> 16) & 0xff) < 70 && ((p >> 8) & 0xff) < 70 && (p & 0xff) < 70) ++dark;
+        }
+      share = static_cast<double>(dark) / (w * h);
+      XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return share;
+  }
   bool Key(const std::string& keys) { return Focus() && Shell("xdotool key " + keys); }
 
   // What a window manager's close button sends.
@@ -249,6 +284,21 @@ struct XInputTest : ::testing::TestWithParam<Size> {
   int width = GetParam().width, height = GetParam().height;
 };
 
+std::size_t Lines(const std::filesystem::path& file) {
+  std::string text = Slurp(file);
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Polls `done` until it holds or `seconds` pass; whether it held.
+bool Eventually(const std::function<bool()>& done, double seconds) {
+  auto until = Clock::now() + std::chrono::duration<double>(seconds);
+  while (Clock::now() < until) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
 std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
@@ -349,6 +399,52 @@ TEST_P(XInputClaimTest, ClaimOnLevelCompleteByClick) {
   EXPECT_EQ(Pref(store, "Level"), "2");
 }
 
+// F3 by a real key press shows the diagnostics overlay in the top-left corner over the menu,
+// and a second press takes it away.
+struct XInputDiagnosticsTest : XInputTest {};
+TEST_P(XInputDiagnosticsTest, F3ShowsTheDiagnosticsOverlayAndHidesItAgain) {
+  GameWindow game(store, dir.path(), width, height);
+  ASSERT_TRUE(game.WaitFor("ui/mainPanel/playButton"));
+  // Inside the overlay's panel at any window size: its dark backdrop, its lines and graph.
+  auto corner = [&] { return game.DarkShare(14, 14, 200, 90); };
+  double before = corner();
+  ASSERT_GE(before, 0) << "the window's pixels can be read";
+  ASSERT_TRUE(game.Key("F3"));
+  double shown = before;
+  EXPECT_TRUE(Eventually([&] { return (shown = corner()) > before + 0.3; }, 10)) << before << " then " << shown;
+  ASSERT_TRUE(game.Key("F3"));
+  double hidden = shown;
+  EXPECT_TRUE(Eventually([&] { return (hidden = corner()) < shown - 0.3; }, 10)) << shown << " then " << hidden;
+  ASSERT_TRUE(game.Key("ctrl+q"));
+  EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// A race recorded headless, shown in the window at four times the speed while the free camera
+// is dragged and wheeled about: the window writes the trace of the headless run, byte for byte.
+struct XInputReplayTest : XInputTest {};
+TEST_P(XInputReplayTest, AReplayInTheWindowWritesTheTraceOfTheHeadlessRun) {
+  const std::filesystem::path replay = dir / "replay.jsonl", headless = dir / "headless.jsonl", shown = dir / "shown.jsonl";
+  TestSupport::ProgramResult recorded = TestSupport::RunProgram(
+      CAPELINE_BINARY, {"race", "--fresh", "--seed", "7", "--level", "1", "--record", replay.string(), "--trace",
+                        headless.string(), "--quiet"},
+      {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  std::size_t lines = Lines(headless);
+  ASSERT_GT(lines, 600u);
+  GameWindow game(dir.path(), {"play", "--replay", replay.string(), "--trace", shown.string(), "--width",
+                               std::to_string(width), "--height", std::to_string(height)});
+  ASSERT_TRUE(game.Key("bracketright bracketright"));
+  EXPECT_TRUE(Eventually([&] { return Lines(shown) > 60; }, 60)) << Slurp(dir / "play.log");
+  ASSERT_TRUE(game.DragAndWheel(width / 2, height / 2, 120, 60, 3));
+  ASSERT_TRUE(game.DragAndWheel(width / 3, height / 2, -200, -30, -5));
+  EXPECT_TRUE(Eventually([&] { return Lines(shown) >= lines; }, 120)) << Lines(shown) << " of " << lines << " lines";
+  ASSERT_TRUE(game.Key("ctrl+q"));
+  EXPECT_EQ(game.WaitForExit(), 0) << Slurp(dir / "play.log");
+  EXPECT_TRUE(Slurp(shown) == Slurp(headless)) << "the window's replay went another way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Portrait, XInputDiagnosticsTest, ::testing::Values(kPortrait), SizeName);
+INSTANTIATE_TEST_SUITE_P(Landscape, XInputReplayTest, ::testing::Values(kLandscape), SizeName);
 INSTANTIATE_TEST_SUITE_P(Sizes, XInputTest, ::testing::Values(kPortrait, kLandscape), SizeName);
 INSTANTIATE_TEST_SUITE_P(Portrait, XInputRaceTest, ::testing::Values(kPortrait), SizeName);
 INSTANTIATE_TEST_SUITE_P(Landscape, XInputClaimTest, ::testing::Values(kLandscape), SizeName);

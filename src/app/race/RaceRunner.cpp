@@ -145,14 +145,6 @@ void See(const SuperHeroController& player, double time, HudButtons& hud, RaceVi
   }
 }
 
-// The player first, then the computer racers, into `racers` (reused from frame to frame).
-void Racers(std::vector<SuperHeroController*>& racers) {
-  racers.assign(1, SuperHeroController::PlayerController);
-  if (LevelMakerManager::instance && LevelMakerManager::instance->aIManager)
-    for (const auto& r : LevelMakerManager::instance->aIManager->EnemyAiControllers)
-      if (r) racers.push_back(r.Get());
-}
-
 std::string Number(float v) { return std::isfinite(v) ? fmt::format("{:.4f}", v) : "null"; }
 
 void WriteTraceLine(std::ostream& out, long frame, double time, const std::vector<SuperHeroController*>& racers) {
@@ -225,7 +217,7 @@ bool RaceRunner::ReachMenu(RaceResult& result) {
 }
 
 void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result) {
-  if (!UiAccess::Press(kPlayButton)) {
+  if (!Press(kPlayButton, result)) {
     result.problem = "the main menu's play button took no press";
     return;
   }
@@ -249,7 +241,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     }
     See(racer, time, hud.Shown(), view);
     if (std::optional<int> tap = player.Decide(view)) {
-      if (UiAccess::Press(hud.Shown().Path(*tap))) result.taps.push_back({time, *tap});
+      if (Press(hud.Shown().Path(*tap), result)) result.taps.push_back({time, *tap});
     }
     driver_.Step();
     time += driver_.frameLength();
@@ -301,18 +293,18 @@ void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {
       [&] {
         if (LevelMakerManager::instance != builder) return true;
         if (result.outcome == Outcome::Failed) {
-          UiAccess::Press("ui/levelFailPanel/frame/retryButton");
+          Press("ui/levelFailPanel/frame/retryButton", result);
           return false;
         }
         for (const char* button : {"ui/progressionPanel/frame/okButton", "ui/progressionPanel/frame/unlockButton",
                                    "ui/progressionPanel/frame/noThanksButton"})
-          if (UiAccess::Press(button)) return false;
+          if (Press(button, result)) return false;
         if (!claimTried) {
           // As a player does: claim when the sweeping arrow offers the most.
-          if (ArrowAtBest()) claimTried = UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
+          if (ArrowAtBest()) claimTried = Press("ui/levelCompletePanel/frame/claimButton", result);
         } else if (!declined && UIManager::Instance && !UIManager::Instance->stopArrowMovement) {
           // The ad was refused (the arrow sweeps again): take the plain reward.
-          declined = UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
+          declined = Press("ui/levelCompletePanel/frame/noThanksButton", result);
         }
         return false;
       },
@@ -328,10 +320,23 @@ void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {
     *options.progress << fmt::format("  reloaded: level {} on the menu\n", result.nextLevel);
 }
 
+bool RaceRunner::Press(std::string_view path, RaceResult& result) {
+  if (!UiAccess::Press(path)) return false;
+  result.presses.push_back({session_.engine().time().frameCount, std::string(path)});
+  return true;
+}
+
 long RaceRunner::EventsSent() const {
   Sim::OfflineAnalytics& a = session_.analytics();
   return a.gameAnalytics().journal().Count("event") + a.gameAnalytics().journal().Count("progression") +
          a.appAnalytics().journal().Count("event") + a.attribution().journal().Count("event");
+}
+
+void Racers(std::vector<SuperHeroController*>& racers) {
+  racers.assign(1, SuperHeroController::PlayerController);
+  if (LevelMakerManager::instance && LevelMakerManager::instance->aIManager)
+    for (const auto& r : LevelMakerManager::instance->aIManager->EnemyAiControllers)
+      if (r) racers.push_back(r.Get());
 }
 
 void TraceFrame(std::ostream& out, long frame, double time, std::vector<SuperHeroController*>& scratch) {

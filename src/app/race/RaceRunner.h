@@ -33,6 +33,13 @@ struct FormTime {
   double seconds;
 };
 
+// A press of the button at UI path `path` before engine frame `step` (counted from the
+// engine's start), as a replay repeats it.
+struct RecordedPress {
+  long step = 0;
+  std::string path;
+};
+
 struct RaceResult {
   int level = 0;
   std::string list;                   // main, short, faster1, faster2 or faster3
@@ -45,6 +52,7 @@ struct RaceResult {
   double raceTime = 0;                // seconds from the start to the finish or failure
   std::vector<FormTime> formTimes;    // in the order first taken
   std::vector<Tap> taps;              // the presses made, replayable with taps:FILE
+  std::vector<RecordedPress> presses; // every press that took, the menus' and panels' too
   int coinsEarned = 0;
   bool claimedWithAd = false;
   long eventsSent = 0;                // analytics and attribution events of the race
@@ -81,6 +89,8 @@ class RaceRunner {
   void RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result);
   void AfterRace(const RaceOptions& options, RaceResult& result);
   long EventsSent() const;
+  // UiAccess::Press, recorded when it takes.
+  bool Press(std::string_view path, RaceResult& result);
 
   GameSession& session_;
   Platform::HeadlessDriver driver_;
@@ -88,11 +98,13 @@ class RaceRunner {
   long frame_ = 0;
 };
 
-// "1st", "2nd", "3rd", "4th".
+// The player's racer first, then the computer racers, into `racers` (reused from call to call).
+void Racers(std::vector<TX::Structure::SuperHeroController*>& racers);
 // One trace line for `frame` at `time`: every racer (the player first, then the computer
 // racers), or nothing when the scene has no player's racer. `scratch` keeps its storage.
 void TraceFrame(std::ostream& out, long frame, double time, std::vector<TX::Structure::SuperHeroController*>& scratch);
 
+// "1st", "2nd", "3rd", "4th".
 std::string Ordinal(int position);
 std::string_view OutcomeName(Outcome outcome);
 // The level list the stored experiments select.

@@ -72,6 +72,9 @@ class LevelMakerManager : public Platform::Behaviour {
   static void ChangeColor(Platform::Material* material, float h, float s, float v);
   static void TurnOffOtherSkins(const std::vector<Platform::Ref<Platform::GameObject>>& skins);
   void UpdateLevelTexts();
+  // Gives `racer` the model of `form` in its slot (the level builds the offered forms so, the
+  // developer's keys any other); `unlock` marks the form unlocked in the store too.
+  void CreateForms(TX::Structure::SuperHeroController& racer, SuperHeroType form, bool unlock);
 
   std::string_view TypeName() const override { return "LevelMakerManager"; }
   void Reflect(Platform::FieldReader& f) override;
@@ -81,7 +84,6 @@ class LevelMakerManager : public Platform::Behaviour {
 
  private:
   int ChooseLevelIndex() const;
-  void CreateForms(TX::Structure::SuperHeroController& racer, SuperHeroType form, bool unlock);
   void LayOutCourse(const Level& level);
   void ShowHint(LevelMakerHelper& helper) const;
   void PlaceRacers();

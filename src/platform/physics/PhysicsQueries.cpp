@@ -412,8 +412,7 @@ float PhysicsWorld::Impl::QueryLength(Vector3 origin, Vector3 direction, float m
 namespace {
 // Normalises the direction and bounds the length; false when there is nothing to cast.
 bool MakeCast(const PhysicsWorld::Impl& w, Vector3 origin, float radius, Vector3 direction, float maxDistance,
-              std::uint32_t layerMask, bool hitTriggers, Cast& cast) {
-  if (w.castLog) w.castLog->push_back({origin, direction, radius, maxDistance, layerMask, hitTriggers});
+              Cast& cast) {
   direction = direction.Normalized();
   if (direction == Vector3::Zero() || !(maxDistance > 0) || !(radius >= 0)) return false;
   cast = {ToBt(origin), ToBt(direction), w.QueryLength(origin, direction, maxDistance, radius), radius};
@@ -437,11 +436,20 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, R
   w.Refresh();
   Cast cast;
   Filter filter{layerMask, w.HitsTriggers(triggers)};
-  if (!MakeCast(w, origin, radius, direction, maxDistance, filter.mask, filter.triggers, cast)) return false;
   Hit nearest;
-  if (!CastNearest(w, cast, filter, nearest)) return false;
+  if (!MakeCast(w, origin, radius, direction, maxDistance, cast) || !CastNearest(w, cast, filter, nearest)) {
+    Watch({origin, direction, radius, maxDistance, filter.mask, filter.triggers, maxDistance, false});
+    return false;
+  }
   hit = ToRaycastHit(nearest, cast);
+  Watch({origin, direction, radius, maxDistance, filter.mask, filter.triggers, hit.distance, true});
   return true;
+}
+
+void PhysicsWorld::Watch(CastRecord cast) const {
+  if (!castWatcher_) return;
+  cast.direction = cast.direction.Normalized();
+  castWatcher_(cast);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance,
@@ -451,12 +459,12 @@ std::vector<RaycastHit> PhysicsWorld::SphereCastAll(Vector3 origin, float radius
   std::vector<RaycastHit> out;
   Cast cast;
   Filter filter{layerMask, w.HitsTriggers(triggers)};
-  if (!MakeCast(w, origin, radius, direction, maxDistance, filter.mask, filter.triggers, cast)) return out;
-  for (const Hit& h : CastAll(w, cast, filter)) out.push_back(ToRaycastHit(h, cast));
+  if (MakeCast(w, origin, radius, direction, maxDistance, cast))
+    for (const Hit& h : CastAll(w, cast, filter)) out.push_back(ToRaycastHit(h, cast));
+  // An all-hits cast reaches its full length whatever it hits.
+  Watch({origin, direction, radius, maxDistance, filter.mask, filter.triggers, maxDistance, !out.empty()});
   return out;
 }
-
-void PhysicsWorld::RecordCasts(std::vector<CastRecord>* log) { impl_->castLog = log; }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::uint32_t layerMask,
                                                    QueryTriggerInteraction triggers) {

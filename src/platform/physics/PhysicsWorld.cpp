@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -238,7 +239,11 @@ void PhysicsWorld::SetGravity(Vector3 value) {
 
 bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
 void PhysicsWorld::SetQueriesHitTriggers(bool value) { impl_->queriesHitTriggers = value; }
-void PhysicsWorld::FixedStep(float fixedDeltaTime) { impl_->Step(fixedDeltaTime); }
+void PhysicsWorld::FixedStep(float fixedDeltaTime) {
+  auto start = std::chrono::steady_clock::now();
+  impl_->Step(fixedDeltaTime);
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 void PhysicsWorld::SyncTransforms() { impl_->SyncTransforms(); }
 
 // --- registration -----------------------------------------------------------------------

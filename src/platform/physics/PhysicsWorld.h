@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,19 @@
 #include "platform/physics/Physics.h"
 
 namespace Platform {
+
+// One ray (radius 0) or sphere cast as a query ran it: what the window draws of it, and what a
+// benchmark needs to make the same query on another engine.
+struct CastRecord {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+  float radius = 0;
+  float maxDistance = 0;
+  std::uint32_t layerMask = 0;
+  bool hitTriggers = true;
+  float distance = 0;  // how far it reached: to the nearest hit, else maxDistance
+  bool hit = false;
+};
 
 class PhysicsWorld final : public EngineSystem {
  public:
@@ -48,6 +62,10 @@ class PhysicsWorld final : public EngineSystem {
 
   void FixedStep(float fixedDeltaTime) override;
   void SyncTransforms();
+  // Wall-clock seconds spent stepping so far (the window's diagnostics show it per frame).
+  double stepSeconds() const { return stepSeconds_; }
+  // Told of every ray and sphere cast as it ends; empty (the default) for none.
+  void SetCastWatcher(std::function<void(const CastRecord&)> watcher) { castWatcher_ = std::move(watcher); }
 
   // Queries and filtering: see Physics.h, which forwards here for the current engine.
   bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask,
@@ -65,23 +83,16 @@ class PhysicsWorld final : public EngineSystem {
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
   bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
 
-  // Every ray and sphere cast made while a log is set (nullptr stops it): what a benchmark
-  // needs to replay a race's queries on another engine.
-  struct CastRecord {
-    Vector3 origin, direction;
-    float radius = 0;  // 0 for a ray
-    float maxDistance = 0;
-    std::uint32_t layerMask = 0;
-    bool hitTriggers = true;
-  };
-  void RecordCasts(std::vector<CastRecord>* log);
-
   // The Bullet side, known only to the physics sources.
   struct Impl;
   Impl& impl() { return *impl_; }
 
  private:
+  void Watch(CastRecord cast) const;
+
   std::unique_ptr<Impl> impl_;
+  double stepSeconds_ = 0;
+  std::function<void(const CastRecord&)> castWatcher_;
 };
 
 }  // namespace Platform

@@ -228,7 +228,6 @@ struct PhysicsWorld::Impl {
   PhysicsDetail::CourseIndex course;  // static entries, for casts
   std::vector<Entry*> movers;         // the other entries in Bullet's world (bodies, followers)
   std::uint32_t castsMade = 0;
-  std::vector<PhysicsWorld::CastRecord>* castLog = nullptr;
   bool anyDirtyBody = false;
   // Bounding-volume trees grown one object at a time degenerate (a course is a long line of
   // boxes), so they are rebuilt after many additions, and again once Bullet has moved the new
