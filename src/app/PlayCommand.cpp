@@ -26,6 +26,7 @@
 #include "sim/OfflineAds.h"
 
 #ifdef CAPELINE_FRONTEND
+#include "app/play/SceneCueSource.h"
 #include "frontend/Player.h"
 #endif
 
@@ -122,6 +123,7 @@ void Play(const PlayOptions& options) {
   session->ads().SetClosedByPlayer(options.screenshot.empty());
   player->SetControls(PlayControls());
   player->SetFocus(GameSession::FollowedRacer);
+  player->SetSceneCues(SceneCueSource(session->engine()));
   if (!options.trace.empty() || !options.controlsFile.empty()) {
     auto recorder = std::make_unique<PlayRecorder>();
     if (!recorder->Open(options.trace, options.controlsFile, error)) Fail(error);

@@ -430,6 +430,7 @@ void Player::Draw(bool finish) {
   ui_->PrepareGlyphs(elements);
   window_->BeginFrame();
   float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
+  state.stagePictures = scene_->DrawStages(elements);
   scene_->Draw(engine_, window_->width(), window_->height());
   ui_->Draw(elements, state);
   feedback_->Draw(w, h);
