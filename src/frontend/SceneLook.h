@@ -24,8 +24,8 @@ struct SceneLook {
   float markerWidth = 0.22f;
   // The soft shadow under each racer: this dark at its middle, fading out to its rim, lighter
   // and wider the higher the racer is above the ground.
-  Platform::Color shadowColor{0.05f, 0.06f, 0.10f, 0.5f};
-  float shadowRadius = 0.8f;  // metres
+  Platform::Color shadowColor{0.04f, 0.05f, 0.08f, 0.6f};
+  float shadowRadius = 0.9f;  // metres
 };
 
 // The skin tint: "_HSV_H" turns the hue by that many degrees, "_HSV_S" and "_HSV_V" scale

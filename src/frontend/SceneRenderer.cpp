@@ -48,10 +48,9 @@ uniform bool uTwoSided;
 out vec4 vColor;
 #ifdef PATTERN
 out vec3 vLocal;
-out vec3 vWorld;
-out vec3 vNormal;
-out float vLight;
-out float vFog;
+out float vAlong;  // the world's z, or x for a mesh longer across than along
+out vec2 vLightFog;
+flat out vec3 vNormal;  // every face's corners have its own normal
 flat out vec3 vSize;
 flat out int vPattern;
 #endif
@@ -65,10 +64,9 @@ void main() {
 #ifdef PATTERN
   vSize = 1.0 / sqrt(iInverseScale2);
   vLocal = aPosition * vSize;
-  vWorld = world.xyz;
+  vAlong = vSize.z >= vSize.x ? world.z : world.x;
   vNormal = aNormal;
-  vLight = light;
-  vFog = fog;
+  vLightFog = vec2(light, fog);
   vPattern = int(iPattern + 0.5);
   vColor = vec4(iColor.rgb * light, iColor.a);
 #else
@@ -91,10 +89,9 @@ void main() { outColor = vColor; }
 constexpr const char* kPatternFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vLocal;
-in vec3 vWorld;
-in vec3 vNormal;
-in float vLight;
-in float vFog;
+in float vAlong;
+in vec2 vLightFog;
+flat in vec3 vNormal;
 flat in vec3 vSize;
 flat in int vPattern;
 uniform vec3 uFogColor;
@@ -111,21 +108,21 @@ vec3 Facade(vec3 base) {
   float u = fract(along / cell), v = fract(up / 3.0);
   if (u < 0.22 || u > 0.78 || v < 0.3 || v > 0.82) return base * 0.92;
   vec3 glass = v > 0.7 ? vec3(0.45, 0.58, 0.72) : vec3(0.14, 0.20, 0.30);
-  return glass * (0.6 + 0.4 * vLight);
+  return glass * (0.6 + 0.4 * vLightFog.x);
 }
 vec3 Road(vec3 base) {
   if (vNormal.y < 0.5) return base;
   bool lengthwiseZ = vSize.z >= vSize.x;
-  float x = lengthwiseZ ? vLocal.x : vLocal.z, along = lengthwiseZ ? vWorld.z : vWorld.x;
+  float x = lengthwiseZ ? vLocal.x : vLocal.z;
   float halfWidth = (lengthwiseZ ? vSize.x : vSize.z) * 0.5;
   if (halfWidth < 1.5) return base;
   bool edge = abs(abs(x) - (halfWidth - 0.45)) < 0.09;
-  bool dash = abs(x) < 0.08 && fract((along - 2.0) / 6.0) < 0.5;
-  return edge || dash ? vec3(0.93, 0.92, 0.84) * vLight : base;
+  bool dash = abs(x) < 0.08 && fract((vAlong - 2.0) / 6.0) < 0.5;
+  return edge || dash ? vec3(0.93, 0.92, 0.84) * vLightFog.x : base;
 }
 void main() {
   vec3 lit = vPattern == 1 ? Facade(vColor.rgb) : vPattern == 2 ? Road(vColor.rgb) : vColor.rgb;
-  outColor = vec4(mix(lit, uFogColor, vFog), vColor.a);
+  outColor = vec4(mix(lit, uFogColor, vLightFog.y), vColor.a);
 }
 )";
 

@@ -6,8 +6,11 @@
 // skipped elsewhere, and that entry exists only where xvfb-run is installed.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -135,6 +138,38 @@ int TextPixels(const RgbaImage& image, Vector2 topLeft, Vector2 bottomRight) {
   return count;
 }
 
+// A window rectangle, top-left origin, as the controls file gives it.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Every control of the controls file's last line by path, with its rectangle.
+std::map<std::string, Area> ControlAreas(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  std::map<std::string, Area> areas;
+  nlohmann::json json = nlohmann::json::parse(last, nullptr, false);
+  if (json.is_discarded()) return areas;
+  for (const auto& c : json["controls"]) {
+    double x = c["x"], y = c["y"], w = c["w"], h = c["h"];
+    areas[c["path"]] = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x + w), static_cast<int>(y + h)};
+  }
+  return areas;
+}
+
+// Share of the area's pixels that differ clearly between two pictures of one size.
+double DifferenceIn(const RgbaImage& a, const RgbaImage& b, Area area) {
+  long differing = 0, total = 0;
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, a.height); ++y)
+    for (int x = std::max(area.left, 0); x < std::min(area.right, a.width); ++x, ++total) {
+      auto p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40) ++differing;
+    }
+  return total ? static_cast<double>(differing) / static_cast<double>(total) : 0;
+}
+
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB"))
@@ -158,6 +193,7 @@ struct PlayWindowTest : ::testing::Test {
                                   "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
     for (auto& p : presses) args.insert(args.end(), {"--press", p});
     for (auto& k : keys) args.insert(args.end(), {"--key", k});
+    args.insert(args.end(), {"--controls-file", (dir / (name + ".controls")).string()});
     auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     RgbaImage image;
@@ -221,6 +257,31 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
     // The 3D view between the progress row and the hero buttons.
     EXPECT_LT(CommonestShare(race, 0.1, 0.65), 0.8) << "at " << at << " s";
   }
+}
+
+TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
+  // Level 4 is past the shop's opening, which shows Spiderman. Skins 1 and 2 are one model
+  // recoloured, 3 and 4 two other models; each pair has one price and neither is owned, so
+  // between the two of a pair only the stage and the skin buttons' highlight can differ.
+  auto preview = [&](int skin) {
+    std::string name = "skin" + std::to_string(skin);
+    return Take(name, StoreAt(name, 4), kMenuAt + 1.2,
+                {Press("ui/mainPanel/shopButton", kMenuAt),
+                 Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]", kMenuAt + 0.5)});
+  };
+  std::map<int, RgbaImage> shots;
+  for (int skin : {1, 2, 3, 4}) shots[skin] = preview(skin);
+  // The stage: below the hero tabs, above the skin buttons (clear of the highlight around
+  // them), as wide as their rows.
+  std::map<std::string, Area> at = ControlAreas(dir / "skin1.controls");
+  ASSERT_TRUE(at.count("ui/shopPanel/heroTab[1]") && at.count("ui/shopPanel/skinButton") && at.count("ui/shopPanel/skinButton[2]"));
+  const Area& firstSkin = at["ui/shopPanel/skinButton"];
+  int clear = (firstSkin.bottom - firstSkin.top) / 8;
+  Area stage{firstSkin.left, at["ui/shopPanel/heroTab[1]"].bottom + clear, at["ui/shopPanel/skinButton[2]"].right,
+             firstSkin.top - clear};
+  ASSERT_GT(stage.bottom - stage.top, 50);
+  for (auto [a, b] : {std::pair{1, 2}, std::pair{3, 4}})
+    EXPECT_GT(DifferenceIn(shots[a], shots[b], stage), 0.01) << "skins " << a << " and " << b;
 }
 
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
