@@ -48,7 +48,7 @@ uniform bool uTwoSided;
 out vec4 vColor;
 #ifdef PATTERN
 out vec3 vLocal;
-out float vAlong;  // the world's z, or x for a mesh longer across than along
+out float vAlong;  // the world's z, along the course
 out vec2 vLightFog;
 flat out vec3 vNormal;  // every face's corners have its own normal
 flat out vec3 vSize;
@@ -64,7 +64,7 @@ void main() {
 #ifdef PATTERN
   vSize = 1.0 / sqrt(iInverseScale2);
   vLocal = aPosition * vSize;
-  vAlong = vSize.z >= vSize.x ? world.z : world.x;
+  vAlong = world.z;
   vNormal = aNormal;
   vLightFog = vec2(light, fog);
   vPattern = int(iPattern + 0.5);
@@ -83,9 +83,10 @@ void main() { outColor = vColor; }
 )";
 
 // Pattern 1, a facade: on each wall a grid of windows, about 2.6 m wide and 3 m a floor,
-// fitted to the wall's width, none on a wall too small for one. Pattern 2, a road: solid lines
-// near both edges and dashes down the middle, along the slab's longer side, on its top; the
-// dashes keep to the world's 6 m beat, so that they run on across the joints of slabs.
+// fitted to the wall's width, none on a wall too small for one. Pattern 2, a road: on its top,
+// solid lines near both sides and dashes down the middle, along the slab's own z (the way the
+// course runs); the dashes keep to the world's 6 m beat, so that they run on across the joints
+// of slabs.
 constexpr const char* kPatternFragment = R"(#version 330 core
 in vec4 vColor;
 in vec3 vLocal;
@@ -111,13 +112,10 @@ vec3 Facade(vec3 base) {
   return glass * (0.6 + 0.4 * vLightFog.x);
 }
 vec3 Road(vec3 base) {
-  if (vNormal.y < 0.5) return base;
-  bool lengthwiseZ = vSize.z >= vSize.x;
-  float x = lengthwiseZ ? vLocal.x : vLocal.z;
-  float halfWidth = (lengthwiseZ ? vSize.x : vSize.z) * 0.5;
-  if (halfWidth < 1.5) return base;
-  bool edge = abs(abs(x) - (halfWidth - 0.45)) < 0.09;
-  bool dash = abs(x) < 0.08 && fract((vAlong - 2.0) / 6.0) < 0.5;
+  float halfWidth = vSize.x * 0.5;
+  if (vNormal.y < 0.5 || halfWidth < 1.5) return base;
+  bool edge = abs(abs(vLocal.x) - (halfWidth - 0.45)) < 0.09;
+  bool dash = abs(vLocal.x) < 0.08 && fract((vAlong - 2.0) / 6.0) < 0.5;
   return edge || dash ? vec3(0.93, 0.92, 0.84) * vLightFog.x : base;
 }
 void main() {
