@@ -274,7 +274,8 @@ Placement PlaceIn(const Transform* space, const Transform& t) {
   if (!space) return {t.position(), t.rotation(), t.lossyScale()};
   Vector3 s = space->lossyScale(), own = t.lossyScale();
   auto divide = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
-  return {space->InverseTransformPoint(t.position()), space->rotation().Inverse() * t.rotation(),
+  return {space->InverseTransformPoint(t.position()),
+          space->rotation().Inverse() * t.rotation(),
           {divide(own.x, s.x), divide(own.y, s.y), divide(own.z, s.z)}};
 }
 
@@ -429,7 +430,9 @@ void SceneRenderer::AddMesh(Pass& pass, const Renderer& r, const Mesh& mesh, flo
   const Mat4& view = pass.view;
   float depth = view.at(2, 0) * p.x + view.at(2, 1) * p.y + view.at(2, 2) * p.z + view.at(2, 3);
   // A round mesh a few dozen pixels across looks the same with half the slices.
-  float pixels = pass.orthographic ? radius * pass.pixelsPerUnit : depth > 0 ? radius * pass.pixelsPerUnit / depth : 1e9f;
+  float pixels = pass.orthographic ? radius * pass.pixelsPerUnit
+                 : depth > 0       ? radius * pass.pixelsPerUnit / depth
+                                   : 1e9f;
   bool small = pixels < 24;
   Pattern pattern = Pattern::None;
   if (mesh.kind == PrimitiveType::Box)
@@ -449,12 +452,14 @@ void SceneRenderer::AddMesh(Pass& pass, const Renderer& r, const Mesh& mesh, flo
   if (faded) color.a *= look_.occluderAlpha;
   float* c = draw.instance.color;
   c[0] = color.r, c[1] = color.g, c[2] = color.b, c[3] = color.a;
-  if (draw.mesh->closed && !seeThrough) draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;
+  if (draw.mesh->closed && !seeThrough)
+    draw.faces = scale.x * scale.y * scale.z < 0 ? Faces::FrontMirrored : Faces::Front;
   (seeThrough || faded ? pass.translucent : pass.opaque).push_back(draw);
   // Solid boxes and planes lying flat or sloping gently are ground a shadow can lie on.
   if (pass.grounds && !seeThrough && (mesh.kind == PrimitiveType::Box || mesh.kind == PrimitiveType::Plane) &&
       (place.rotation * Vector3::Up()).y > 0.5f)
-    pass.grounds->push_back({p, place.rotation, mesh.kind == PrimitiveType::Plane ? Vector3{extent.x, 0, extent.z} * 0.5f : extent * 0.5f});
+    pass.grounds->push_back(
+        {p, place.rotation, mesh.kind == PrimitiveType::Plane ? Vector3{extent.x, 0, extent.z} * 0.5f : extent * 0.5f});
 }
 
 void SceneRenderer::CollectMeshes(Engine& engine, const std::vector<ModelStage*>& stages, Pass& pass) {
@@ -572,7 +577,8 @@ void SceneRenderer::AddBursts(const Mat4& view) {
 
 // `draws` in drawing order; each run of one mesh with the same faces and pattern is one
 // instanced draw.
-void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Vector3 eye, Vector2 fog) {
+void SceneRenderer::DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Vector3 eye,
+                               Vector2 fog) {
   if (draws.empty()) return;
   instances_.clear();
   for (const MeshDraw& d : draws) instances_.push_back(d.instance);
@@ -657,8 +663,10 @@ void SceneRenderer::DrawSky(const Mat4& viewProjection, Vector3 eye, Quaternion 
 // near to far, so that most hidden parts fail the depth test before they are shaded; then the
 // translucent ones far to near. Leaves blending on and depth writes off.
 void SceneRenderer::DrawPass(Pass& pass, const Mat4& viewProjection, Vector3 eye, Vector2 fog) {
-  std::sort(pass.translucent.begin(), pass.translucent.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
-  std::sort(pass.opaque.begin(), pass.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
+  std::sort(pass.translucent.begin(), pass.translucent.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
+  std::sort(pass.opaque.begin(), pass.opaque.end(),
+            [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
   auto runKey = [](const MeshDraw& d) { return std::tuple{d.mesh, d.faces, d.pattern == Pattern::None}; };
   std::map<std::tuple<const GpuMesh*, Faces, bool>, std::size_t> runOrder;
   for (const MeshDraw& d : pass.opaque) runOrder.emplace(runKey(d), runOrder.size());
@@ -713,8 +721,15 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   std::optional<Sightline> sight;
   if (racer) sight.emplace(eye, *racer);
   std::vector<Ground> grounds;
-  Pass pass{ViewVolume(viewProjection, eye, look_.fogEnd), sight ? &*sight : nullptr, view, pixelsPerUnit,
-            camera->orthographic(), look_.sunDirection, {}, {}, &grounds};
+  Pass pass{ViewVolume(viewProjection, eye, look_.fogEnd),
+            sight ? &*sight : nullptr,
+            view,
+            pixelsPerUnit,
+            camera->orthographic(),
+            look_.sunDirection,
+            {},
+            {},
+            &grounds};
   CollectMeshes(engine, engine.FindObjectsOfType<ModelStage>(), pass);
   stats_.meshes = static_cast<int>(pass.opaque.size() + pass.translucent.size());
   shadowVertices_.clear();
@@ -824,7 +839,8 @@ const std::vector<StagePicture>& SceneRenderer::DrawStages(const std::vector<UiE
       target.width = width, target.height = height;
     }
     // A stage shown again starts its turn facing the viewer.
-    auto seen = std::find_if(lastPictures_.begin(), lastPictures_.end(), [&](const auto& p) { return p.first == stage; });
+    auto seen =
+        std::find_if(lastPictures_.begin(), lastPictures_.end(), [&](const auto& p) { return p.first == stage; });
     double since = seen != lastPictures_.end() ? seen->second : Time::unscaledTime();
     shown.emplace_back(stage, since);
     DrawStage(*stage, target, since);
@@ -861,7 +877,8 @@ void SceneRenderer::DrawStage(const ModelStage& stage, StageTarget& target, doub
   float floorWidth = std::max(hi.y - lo.y, std::max(hi.x - lo.x, hi.z - lo.z)) * 0.8f, floorHeight = floorWidth * 0.1f;
   Vector3 floorCentre{(lo.x + hi.x) * 0.5f, lo.y - floorHeight * 0.5f, (lo.z + hi.z) * 0.5f};
   if (floor.a > 0) {
-    lo = {std::min(lo.x, floorCentre.x - floorWidth * 0.5f), lo.y - floorHeight, std::min(lo.z, floorCentre.z - floorWidth * 0.5f)};
+    lo = {std::min(lo.x, floorCentre.x - floorWidth * 0.5f), lo.y - floorHeight,
+          std::min(lo.z, floorCentre.z - floorWidth * 0.5f)};
     hi = {std::max(hi.x, floorCentre.x + floorWidth * 0.5f), hi.y, std::max(hi.z, floorCentre.z + floorWidth * 0.5f)};
   }
   // Framed whole from a little above, turning about the models' upright axis; the model
@@ -872,19 +889,32 @@ void SceneRenderer::DrawStage(const ModelStage& stage, StageTarget& target, doub
   float aspect = static_cast<float>(target.width) / static_cast<float>(target.height);
   float tanHalf = std::tan(kFieldOfView * 0.5f * Mathf::Deg2Rad);
   float distance = kMargin * std::max(extent.y * 0.5f / tanHalf, across * 0.5f / (tanHalf * aspect)) + across * 0.5f;
-  float turn = static_cast<float>(std::fmod(stage.spin() * (Time::unscaledTime() - shownSince), 360.0)) * Mathf::Deg2Rad;
+  float turn =
+      static_cast<float>(std::fmod(stage.spin() * (Time::unscaledTime() - shownSince), 360.0)) * Mathf::Deg2Rad;
   float rise = kElevation * Mathf::Deg2Rad;
-  Vector3 eye = centre + Vector3{std::sin(turn) * std::cos(rise), std::sin(rise), std::cos(turn) * std::cos(rise)} * distance;
+  Vector3 eye =
+      centre + Vector3{std::sin(turn) * std::cos(rise), std::sin(rise), std::cos(turn) * std::cos(rise)} * distance;
   Quaternion rotation = Quaternion::LookRotation(centre - eye);
   float reach = extent.Magnitude();
   Mat4 view = Mat4::View(eye, rotation);
-  Mat4 projection = Mat4::Perspective(kFieldOfView, aspect, std::max(distance - reach, distance * 0.05f), distance + reach);
+  Mat4 projection =
+      Mat4::Perspective(kFieldOfView, aspect, std::max(distance - reach, distance * 0.05f), distance + reach);
   Mat4 viewProjection = projection * view;
   // Lit from over the viewer's shoulder, so the face the camera sees is in the light.
   Vector3 sun = (rotation * Vector3{0.45f, -0.8f, 0.6f}).Normalized();
-  Pass pass{ViewVolume(viewProjection, eye, distance + reach), nullptr, view,
-            static_cast<float>(target.height) * 0.5f * projection.at(1, 1), false, sun, {}, {}, nullptr, &stage.transform()};
-  ForEachStageMesh(stage, [&](const Renderer& r, const Mesh& mesh, float swell, Color color) { AddMesh(pass, r, mesh, swell, color); });
+  Pass pass{ViewVolume(viewProjection, eye, distance + reach),
+            nullptr,
+            view,
+            static_cast<float>(target.height) * 0.5f * projection.at(1, 1),
+            false,
+            sun,
+            {},
+            {},
+            nullptr,
+            &stage.transform()};
+  ForEachStageMesh(stage, [&](const Renderer& r, const Mesh& mesh, float swell, Color color) {
+    AddMesh(pass, r, mesh, swell, color);
+  });
   if (floor.a > 0) {
     Vector3 size{floorWidth, floorHeight, floorWidth};
     MeshDraw draw{&MeshFor(PrimitiveType::Cylinder, size, kFullDetail), Faces::Front, Pattern::None, {}, 0};

@@ -131,7 +131,8 @@ class SceneRenderer {
   void DrawSky(const Mat4& viewProjection, Platform::Vector3 eye, Platform::Quaternion rotation);
   void AddRibbon(const std::vector<Platform::Vector3>& points, const std::vector<Platform::Color>& colors,
                  const std::vector<float>& widths, Platform::Vector3 eye);
-  void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye, Platform::Vector2 fog);
+  void DrawMeshes(const std::vector<MeshDraw>& draws, const Mat4& viewProjection, Platform::Vector3 eye,
+                  Platform::Vector2 fog);
   void DrawColored(const std::vector<ColorVertex>& vertices, unsigned mode, const Mat4& viewProjection,
                    Platform::Vector3 eye, float pointScale);
 

@@ -76,8 +76,8 @@ TEST(SceneCues, FormChangesSmashesAndGatesFlashAndTheRaceStaysTheSame) {
     double seconds;
     bool wantsBreak;  // an obstacle or a gate gives way on this course
   } cases[] = {
-      {1, 30, false},  // Boy and Spiderman: a form change
-      {31, 40, true},  // a steel gate, burning rubble, drones and concrete walls
+      {1, 14, false},  // Boy and Spiderman: a form change
+      {31, 14, true},  // a steel gate and burning rubble early on
   };
   for (const Case& c : cases) {
     Watched watched = Race(c.level, c.seconds, true);

@@ -274,7 +274,8 @@ TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
   // The stage: below the hero tabs, above the skin buttons (clear of the highlight around
   // them), as wide as their rows.
   std::map<std::string, Area> at = ControlAreas(dir / "skin1.controls");
-  ASSERT_TRUE(at.count("ui/shopPanel/heroTab[1]") && at.count("ui/shopPanel/skinButton") && at.count("ui/shopPanel/skinButton[2]"));
+  ASSERT_TRUE(at.count("ui/shopPanel/heroTab[1]") && at.count("ui/shopPanel/skinButton") &&
+              at.count("ui/shopPanel/skinButton[2]"));
   const Area& firstSkin = at["ui/shopPanel/skinButton"];
   int clear = (firstSkin.bottom - firstSkin.top) / 8;
   Area stage{firstSkin.left, at["ui/shopPanel/heroTab[1]"].bottom + clear, at["ui/shopPanel/skinButton[2]"].right,

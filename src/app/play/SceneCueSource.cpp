@@ -37,7 +37,8 @@ void SceneCueSource::operator()(Frontend::SceneCues& cues) {
   std::set<const void*> whole;
   auto watch = [&](const Platform::Component& obstacle, bool broken, Platform::Color color, float size) {
     if (!broken) whole.insert(&obstacle);
-    else if (whole_.count(&obstacle)) cues.bursts.push_back({obstacle.transform().position() + Platform::Vector3{0, 1, 0}, color, size});
+    else if (whole_.count(&obstacle))
+      cues.bursts.push_back({obstacle.transform().position() + Platform::Vector3{0, 1, 0}, color, size});
   };
   // An obstacle breaks when its whole model goes; a gate when it is hit and starts to bend.
   for (const ObstacleDestroyer* o : engine_->FindObjectsOfType<ObstacleDestroyer>())
