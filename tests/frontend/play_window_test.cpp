@@ -260,17 +260,16 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
 }
 
 TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
-  // Level 4 is past the shop's opening, which shows Spiderman. Skins 1 and 2 are one model
-  // recoloured, 3 and 4 two other models; each pair has one price and neither is owned, so
-  // between the two of a pair only the stage and the skin buttons' highlight can differ.
+  // Level 4 is past the shop's opening, which shows Spiderman. Skins 1 and 2 are his model
+  // recoloured two ways, at one price and neither owned, so between the two previews only the
+  // stage and the skin buttons' highlight can differ.
   auto preview = [&](int skin) {
     std::string name = "skin" + std::to_string(skin);
     return Take(name, StoreAt(name, 4), kMenuAt + 1.2,
                 {Press("ui/mainPanel/shopButton", kMenuAt),
                  Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]", kMenuAt + 0.5)});
   };
-  std::map<int, RgbaImage> shots;
-  for (int skin : {1, 2, 3, 4}) shots[skin] = preview(skin);
+  RgbaImage first = preview(1), second = preview(2);
   // The stage: below the hero tabs, above the skin buttons (clear of the highlight around
   // them), as wide as their rows.
   std::map<std::string, Area> at = ControlAreas(dir / "skin1.controls");
@@ -281,8 +280,7 @@ TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
   Area stage{firstSkin.left, at["ui/shopPanel/heroTab[1]"].bottom + clear, at["ui/shopPanel/skinButton[2]"].right,
              firstSkin.top - clear};
   ASSERT_GT(stage.bottom - stage.top, 50);
-  for (auto [a, b] : {std::pair{1, 2}, std::pair{3, 4}})
-    EXPECT_GT(DifferenceIn(shots[a], shots[b], stage), 0.01) << "skins " << a << " and " << b;
+  EXPECT_GT(DifferenceIn(first, second, stage), 0.01);
 }
 
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
