@@ -37,6 +37,10 @@ shot race-five-forms 20 14 ui/mainPanel/playButton@7.5
 shot progression 1 39 ui/mainPanel/playButton@7.5 "ui/gameplayPanel/button[1]@10.2"
 shot level-complete 0 15 ui/mainPanel/playButton@7.5
 shot shop 4 9 ui/mainPanel/shopButton@7.5
+# The shop's stage with Batman previewing skin 4: another model, in its cape set.
+shot shop-hero 4 10 ui/mainPanel/shopButton@7.5 "ui/shopPanel/heroTab[4]@8" "ui/shopPanel/skinButton[4]@8.5"
+# A flyer: Ironman in the air before a building on level 10 (the wide row of hero buttons).
+shot race-flyer 10 16 ui/mainPanel/playButton@7.5 "ui/testingGameplayPanel/button[1]@10"
 # A landscape window: the splash covers it, the screens stand in its middle.
 WIDTH=1280 HEIGHT=720 shot menu-landscape 4 8
 

@@ -1,7 +1,7 @@
-// Frame time of the desktop window at 1280 x 720 in a race on the 25-segment level of the main
-// list: one engine frame (game logic and physics) plus drawing the scene and its UI, with the
-// GPU finished before the clock stops. Needs a display: run it under
-// `xvfb-run -a -s "-screen 0 1280x720x24"`.
+// Frame time of the desktop window at 1280 x 720 and at 1920 x 1080 in a race on the 25-segment
+// level of the main list: one engine frame (game logic and physics) plus drawing the scene (with
+// its shadows and effects) and its UI, with the GPU finished before the clock stops. Needs a
+// display as large as the larger window: run it under `xvfb-run -a -s "-screen 0 1920x1080x24"`.
 // Counters: median_ms (the median frame), logic_ms and draw_ms (means), logic_share.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/play/SceneCueSource.h"
 #include "frontend/Player.h"
 #include "game/data/Prefs.h"
 #include "game/ui/GameUiBuilder.h"
@@ -39,12 +40,15 @@ void BM_WindowFrame(benchmark::State& state) {
   AddOns::Prefs::SetPreviousLevelIndexCompleted(kLevelOf25Segments - 1);
   Frontend::WindowOptions window;
   window.vsync = false;  // measure the work, not the display's refresh
+  window.width = static_cast<int>(state.range(0));
+  window.height = static_cast<int>(state.range(1));
   auto player = Frontend::Player::Open(session->engine(), window, error);
   if (!player) {
     state.SkipWithError(error.c_str());
     return;
   }
   player->SetFocus(GameSession::FollowedRacer);
+  player->SetSceneCues(SceneCueSource(session->engine()));
   std::vector<Platform::ContentError> errors;
   player->FitUi(UiLayout::Load(session->content(), errors).referenceResolution);
   session->LoadGameScene();
@@ -85,6 +89,12 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["draw_ms"] = draw / n * 1000;
   state.counters["logic_share"] = logic / (logic + draw);
 }
-BENCHMARK(BM_WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+BENCHMARK(BM_WindowFrame)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->ArgNames({"width", "height"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(900);
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "sim/OfflineAds.h"
 
 #ifdef CAPELINE_FRONTEND
+#include "app/play/SceneCueSource.h"
 #include "frontend/Player.h"
 #endif
 
@@ -231,6 +232,7 @@ void Play(const PlayOptions& options) {
                        [&run] { run->AfterStep(); }});
   }
   std::string recordedTrace = options.replay.empty() ? options.trace : "";
+  player->SetSceneCues(SceneCueSource(session->engine()));
   if (!recordedTrace.empty() || !options.controlsFile.empty()) {
     auto recorder = std::make_unique<PlayRecorder>();
     if (!recorder->Open(recordedTrace, options.controlsFile, error)) Fail(error);

@@ -573,6 +573,7 @@ void Player::Draw(bool finish) {
   window_->BeginFrame();
   float w = static_cast<float>(window_->width()), h = static_cast<float>(window_->height());
   PlaceFreeCamera();
+  state.stagePictures = scene_->DrawStages(elements);
   scene_->Draw(engine_, window_->width(), window_->height());
   if (collidersShown_) Diagnostics::DrawColliders(engine_, scene_->lastViewProjection(), w, h, casts_);
   ui_->Draw(elements, state);

@@ -68,6 +68,7 @@ class Player {
   void FitUi(Vector2 referenceSize) { uiReference_ = referenceSize; }
   // The racer the camera follows (the scene is drawn to keep it in sight, and marks it).
   void SetFocus(std::function<const Platform::Transform*()> focus) { scene_->SetFocus(std::move(focus)); }
+  void SetSceneCues(std::function<void(SceneCues&)> cues) { scene_->SetCues(std::move(cues)); }
   // A scheduled press that is refused or finds nothing counts as a missed press.
   void SchedulePress(TimedPress press) { presses_.push_back(std::move(press)); }
   // Lines the diagnostics overlay shows of the game (each racer's segment).

@@ -22,6 +22,10 @@ struct SceneLook {
   Platform::Color markerColor{1.0f, 1.0f, 1.0f, 0.9f};
   float markerRadius = 1.0f;  // metres, to the ring's middle
   float markerWidth = 0.22f;
+  // The soft shadow under each racer: this dark at its middle, fading out to its rim, lighter
+  // and wider the higher the racer is above the ground.
+  Platform::Color shadowColor{0.04f, 0.05f, 0.08f, 0.6f};
+  float shadowRadius = 0.9f;  // metres
 };
 
 // The skin tint: "_HSV_H" turns the hue by that many degrees, "_HSV_S" and "_HSV_V" scale

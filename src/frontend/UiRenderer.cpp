@@ -142,6 +142,7 @@ void UiRenderer::Draw(const std::vector<UiElement>& elements, const UiState& sta
     if (!e.graphic) DrawBackdrop(e);
     else if (dynamic_cast<const Text*>(e.graphic)) DrawText(e, e.graphic == caretLabel);
     else if (dynamic_cast<const Image*>(e.graphic)) DrawImage(e, state, hovered);
+    else if (dynamic_cast<const ModelStage*>(e.graphic)) DrawStage(e, state);
   }
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   auto quadOf = [](const Selectable& c) {
@@ -156,6 +157,18 @@ void UiRenderer::Draw(const std::vector<UiElement>& elements, const UiState& sta
     Bounds(*quad, lo, hi);
     float pad = 6;
     list.AddRect(ImVec2(lo.x - pad, lo.y - pad), ImVec2(hi.x + pad, hi.y + pad), ToImColor({1, 0.85f, 0.2f, 1}, 1), 8, 0, 4);
+  }
+}
+
+void UiRenderer::DrawStage(const UiElement& e, const UiState& state) const {
+  for (const StagePicture& picture : state.stagePictures) {
+    if (picture.stage != e.graphic) continue;
+    Vector2 lo, hi;
+    Bounds(e.quad, lo, hi);
+    // GL textures start at the bottom row. The stage's colour is already the picture's backdrop.
+    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(picture.texture)),
+                                             ImVec2(lo.x, lo.y), ImVec2(hi.x, hi.y), ImVec2(0, 1), ImVec2(1, 0),
+                                             ToImColor(Color::White(), CanvasGroup::AlphaAt(e.graphic->gameObject())));
   }
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frontend/Controls.h"
+#include "frontend/SceneRenderer.h"
 #include "frontend/SpriteArt.h"
 #include "frontend/UiLook.h"
 #include "frontend/UiScene.h"
@@ -40,6 +41,8 @@ struct UiState {
   bool caretOn = true;                            // the caret's blink
   // Buttons with the key that presses them, shown in their top-left corner.
   std::vector<std::pair<const Platform::Selectable*, std::string>> keyMarks;
+  // The pictures of the model stages (SceneRenderer::DrawStages), placed where they lie.
+  std::vector<StagePicture> stagePictures;
 };
 
 class UiRenderer {
@@ -75,6 +78,7 @@ class UiRenderer {
                 float alpha, float titleSize = 0) const;
   void DrawImage(const UiElement& element, const UiState& state, const Platform::Selectable* hovered) const;
   void DrawKeyMark(const ScreenQuad& quad, const std::string& key) const;
+  void DrawStage(const UiElement& element, const UiState& state) const;
 
   std::filesystem::path fontFile_;
   std::set<unsigned> glyphs_;  // beyond the Latin ranges

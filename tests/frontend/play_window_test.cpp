@@ -6,6 +6,8 @@
 // skipped elsewhere, and that entry exists only where xvfb-run is installed.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +139,22 @@ int TextPixels(const RgbaImage& image, Vector2 topLeft, Vector2 bottomRight) {
   return count;
 }
 
+// A window region in pixels, top-left origin.
+struct Area {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Share of the area's pixels that differ clearly between two pictures of one size.
+double DifferenceIn(const RgbaImage& a, const RgbaImage& b, Area area) {
+  long differing = 0, total = 0;
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, a.height); ++y)
+    for (int x = std::max(area.left, 0); x < std::min(area.right, a.width); ++x, ++total) {
+      auto p = a.At(x, y), q = b.At(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 40) ++differing;
+    }
+  return total ? static_cast<double>(differing) / static_cast<double>(total) : 0;
+}
+
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB"))
@@ -242,6 +260,34 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
     // The 3D view between the progress row and the hero buttons.
     EXPECT_LT(CommonestShare(race, 0.1, 0.65), 0.8) << "at " << at << " s";
   }
+}
+
+TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
+  // Level 4 is past the shop's opening, which shows Spiderman. Skins 1 and 2 are his model
+  // recoloured two ways, at one price and neither owned, so between the two previews only the
+  // stage and the skin buttons' highlight can differ.
+  auto preview = [&](int skin) {
+    std::string name = "skin" + std::to_string(skin);
+    return Take(name, StoreAt(name, 4), kMenuAt + 1.2,
+                {Press("ui/mainPanel/shopButton", kMenuAt),
+                 Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]", kMenuAt + 0.5)});
+  };
+  controls = dir / "skin1.controls";
+  RgbaImage first = preview(1);
+  std::map<std::string, Rect> at = Controls();
+  controls.clear();
+  RgbaImage second = preview(2);
+  // The stage: below the hero tabs, above the skin buttons (clear of the highlight around
+  // them), as wide as their rows.
+  ASSERT_TRUE(at.count("ui/shopPanel/heroTab[1]") && at.count("ui/shopPanel/skinButton") &&
+              at.count("ui/shopPanel/skinButton[2]"));
+  const Rect &firstSkin = at["ui/shopPanel/skinButton"], &tab = at["ui/shopPanel/heroTab[1]"],
+             &secondSkin = at["ui/shopPanel/skinButton[2]"];
+  float clear = firstSkin.h / 8;
+  Area stage{static_cast<int>(firstSkin.x), static_cast<int>(tab.y + tab.h + clear),
+             static_cast<int>(secondSkin.x + secondSkin.w), static_cast<int>(firstSkin.y - clear)};
+  ASSERT_GT(stage.bottom - stage.top, 50);
+  EXPECT_GT(DifferenceIn(first, second, stage), 0.01);
 }
 
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {

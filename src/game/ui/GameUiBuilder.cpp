@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModelStage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -368,7 +369,10 @@ class UiTree {
     shopHandler->unSelectedSprite = layout.shopTabUnselected;
     shopHandler->basicMaterial = layout.basicMaterial;
     shopHandler->variationMaterial = layout.variationMaterial;
-    shopHandler->shopHeroesParent = &b.Node(*shop, "turntable", {0, 300}, {600, 600})->transform();
+    // The hero stands on its own small 3D view between the tabs and the skin buttons.
+    GameObject* turntable = b.Node(*shop, "turntable", {0, 300}, {600, 600});
+    turntable->AddComponent<Platform::ModelStage>();
+    shopHandler->shopHeroesParent = &turntable->transform();
     for (int i = 0; i < static_cast<int>(ShopHandler::kShopHeroes.size()); ++i) {
       Button* tab = b.Press(*shop, "heroTab", {-450.0f + 180 * static_cast<float>(i), top - 250}, [shopRef, i] {
         if (!shopRef) return;

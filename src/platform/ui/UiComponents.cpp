@@ -6,6 +6,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/ModelStage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
   r.Register<Text>("Text");
   r.Register<Button>("Button");
   r.Register<InputField>("InputField");
+  r.Register<ModelStage>("ModelStage");
 }
 
 }  // namespace Platform
