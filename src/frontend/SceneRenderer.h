@@ -154,7 +154,6 @@ class SceneRenderer {
   std::optional<Viewpoint> viewpoint_;
   Viewpoint lastViewpoint_;
   Mat4 lastViewProjection_;
-  unsigned meshProgram_ = 0, colorProgram_ = 0;
   std::function<void(SceneCues&)> cues_;
   SceneCues frameCues_;
   std::vector<Burst> bursts_;
