@@ -385,6 +385,11 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
   // A control's target graphic shows the control's state.
   auto* control = image.GetComponent<Selectable>();
   if (!control || control->targetGraphic() != &image) control = nullptr;
+  // A button's picture that the game left without a sprite (the wide HUD's last hero button on
+  // a level of four forms) is not drawn: the button's frame reads as an empty slot.
+  const GameObject* owner = image.gameObject().parentObject();
+  if (image.sprite().empty() && !control && image.gameObject().name() == "icon" && owner && owner->GetComponent<Button>())
+    return;
   Look look = SpriteLook(image.sprite());
   if (image.sprite().empty() && control && dynamic_cast<const Button*>(control) && !image.GetComponentInChildren<Text>()) {
     const GameObject* parent = image.gameObject().parentObject();
