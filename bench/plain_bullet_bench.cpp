@@ -260,9 +260,12 @@ void BM_RaceStepAgainstPlainBullet(benchmark::State& state) {
   int statics = 0, triggers = 0;
   for (const Box& b : rec.boxes) (b.trigger ? triggers : statics)++;
   auto rays = std::count_if(rec.casts.begin(), rec.casts.end(), [](const auto& c) { return c.radius <= 0; });
-  auto perStep = [&](std::size_t n) { return fmt::format("{:.2f}", static_cast<double>(n) / static_cast<double>(rec.paths.size())); };
-  state.SetLabel(fmt::format("{} boxes, {} triggers, {} capsules; {} sphere casts and {} rays per step", statics, triggers,
-                             rec.paths.front().size(), perStep(rec.casts.size() - static_cast<std::size_t>(rays)),
+  auto perStep = [&](std::size_t n) {
+    return fmt::format("{:.2f}", static_cast<double>(n) / static_cast<double>(rec.paths.size()));
+  };
+  state.SetLabel(fmt::format("{} boxes, {} triggers, {} capsules; {} sphere casts and {} rays per step", statics,
+                             triggers, rec.paths.front().size(),
+                             perStep(rec.casts.size() - static_cast<std::size_t>(rays)),
                              perStep(static_cast<std::size_t>(rays))));
 }
 BENCHMARK(BM_RaceStepAgainstPlainBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -15,9 +15,7 @@
 
 namespace {
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void BM_FirstFrames(benchmark::State& state) {
   double first = 0, menu = 0;
@@ -65,6 +63,11 @@ void BM_FirstFrames(benchmark::State& state) {
   state.counters["first_ms"] = first / n * 1000;
   state.counters["menu_ms"] = menu / n * 1000;
 }
-BENCHMARK(BM_FirstFrames)->Args({540, 960})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstFrames)
+    ->Args({540, 960})
+    ->Args({1920, 1080})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

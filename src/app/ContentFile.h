@@ -28,7 +28,8 @@ bool ReadFields(const std::filesystem::path& path, const std::string& text,
 // Reads `text` into a record through its Reflect, as ReadFields.
 template <class T>
 bool ReadRecord(const std::filesystem::path& path, const std::string& text, T& record, std::string& error) {
-  return ReadFields(path, text, [&record](Platform::FieldReader& reader) { record.Reflect(reader); }, error);
+  return ReadFields(
+      path, text, [&record](Platform::FieldReader& reader) { record.Reflect(reader); }, error);
 }
 
 // The text of `json` in the content layout, ending with a line break.

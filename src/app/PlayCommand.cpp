@@ -33,12 +33,12 @@
 #include "app/RaceCommand.h"
 #include "app/play/PlayRecorder.h"
 #include "app/race/Replay.h"
-#include "platform/core/EnumTraits.h"
 #include "game/data/Prefs.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/monetization/events/ExperimentPass.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/GameUiBuilder.h"
+#include "platform/core/EnumTraits.h"
 #include "sim/AdOverlay.h"
 #include "sim/OfflineAds.h"
 
@@ -98,7 +98,9 @@ bool JumpTo(GameSession& session, const std::string& list, int level) {
   return true;
 }
 
-int LevelShown() { return LevelMakerManager::instance ? LevelMakerManager::instance->currentLevelIndex : AddOns::Prefs::UserLev(); }
+int LevelShown() {
+  return LevelMakerManager::instance ? LevelMakerManager::instance->currentLevelIndex : AddOns::Prefs::UserLev();
+}
 
 // The player's racer takes the form after the one it has, of all of them: a form the level
 // does not offer gets its model first, as the level builds the offered ones (without unlocking
@@ -132,26 +134,36 @@ std::vector<std::string> GameLines() {
 // Every key and gamepad button of the window, in the order the help lists them; the
 // developer's keys (`session` acts on them) only with `dev`.
 std::vector<Control> PlayControls(bool dev, GameSession* session) {
-  const std::vector<std::string> mainButton = {
-      Sim::AdOverlay::kCloseButtonPath,         "ui/settingsPanel/frame/closeButton",
-      "ui/progressionPanel/frame/okButton",     "ui/progressionPanel/frame/unlockButton",
-      "ui/progressionPanel/frame/noThanksButton", "ui/levelCompletePanel/frame/claimButton",
-      "ui/levelFailPanel/frame/retryButton",    "ui/shopPanel/closeButton",
-      "ui/mainPanel/playButton"};
+  const std::vector<std::string> mainButton = {Sim::AdOverlay::kCloseButtonPath,
+                                               "ui/settingsPanel/frame/closeButton",
+                                               "ui/progressionPanel/frame/okButton",
+                                               "ui/progressionPanel/frame/unlockButton",
+                                               "ui/progressionPanel/frame/noThanksButton",
+                                               "ui/levelCompletePanel/frame/claimButton",
+                                               "ui/levelFailPanel/frame/retryButton",
+                                               "ui/shopPanel/closeButton",
+                                               "ui/mainPanel/playButton"};
   const std::vector<std::string> noThanks = {
       Sim::AdOverlay::kCloseButtonPath, "ui/progressionPanel/frame/noThanksButton",
       "ui/levelCompletePanel/frame/noThanksButton", "ui/settingsPanel/frame/closeButton", "ui/shopPanel/closeButton"};
   const char* pads[] = {"a", "b", "x", "y", "rightshoulder"};
   std::vector<Control> controls;
   for (int i = 0; i < 5; ++i)
-    controls.push_back({"hero button " + std::to_string(i + 1), {std::to_string(i + 1)}, {pads[i]}, Command::Press,
-                        {HeroButton("testingGameplayPanel", i), HeroButton("gameplayPanel", i)}, true});
+    controls.push_back({"hero button " + std::to_string(i + 1),
+                        {std::to_string(i + 1)},
+                        {pads[i]},
+                        Command::Press,
+                        {HeroButton("testingGameplayPanel", i), HeroButton("gameplayPanel", i)},
+                        true});
   controls.push_back({"Superman", {"S"}, {"leftshoulder"}, Command::Press, {"ui/supermanButton/button"}, true});
   // Outside a race the pad's A and B lead on through the screens.
-  controls.push_back({"the main button in front, or the focused one", {"Return"}, {"a"},
-                      Command::Activate, mainButton});
+  controls.push_back(
+      {"the main button in front, or the focused one", {"Return"}, {"a"}, Command::Activate, mainButton});
   controls.push_back({"\"no thanks\", or close", {"N"}, {"b"}, Command::Press, noThanks});
-  controls.push_back({"settings (and close them)", {"Escape"}, {"back"}, Command::Press,
+  controls.push_back({"settings (and close them)",
+                      {"Escape"},
+                      {"back"},
+                      Command::Press,
                       {"ui/settingsPanel/frame/closeButton", "ui/mainPanel/settingsButton"}});
   controls.push_back({"focus frame up", {"Up"}, {"dpup"}, Command::FocusUp, {}});
   controls.push_back({"focus frame down", {"Down"}, {"dpdown"}, Command::FocusDown, {}});
@@ -164,7 +176,8 @@ std::vector<Control> PlayControls(bool dev, GameSession* session) {
   controls.push_back({"diagnostics: frame time, physics, memory, segments", {"F3"}, {}, Command::Diagnostics, {}});
   controls.push_back({"replay: slower (down to 0.25x)", {"["}, {}, Command::Slower, {}});
   controls.push_back({"replay: faster (up to 4x)", {"]"}, {}, Command::Faster, {}});
-  controls.push_back({"replay: the race camera again (drag and wheel move a free one)", {"C"}, {}, Command::CameraBack, {}});
+  controls.push_back(
+      {"replay: the race camera again (drag and wheel move a free one)", {"C"}, {}, Command::CameraBack, {}});
   if (!dev) return controls;
   auto jump = [session](int lists, int levels) {
     return [session, lists, levels] {
@@ -178,7 +191,8 @@ std::vector<Control> PlayControls(bool dev, GameSession* session) {
   controls.push_back({"--dev: draw colliders, triggers and casts", {"F4"}, {}, Command::Colliders, {}});
   controls.push_back({"--dev: the previous level", {"F5"}, {}, Command::Run, {}, false, jump(0, -1)});
   controls.push_back({"--dev: the next level", {"F6"}, {}, Command::Run, {}, false, jump(0, 1)});
-  controls.push_back({"--dev: the next level list (main, short, faster1-3)", {"F7"}, {}, Command::Run, {}, false, jump(1, 0)});
+  controls.push_back(
+      {"--dev: the next level list (main, short, faster1-3)", {"F7"}, {}, Command::Run, {}, false, jump(1, 0)});
   controls.push_back({"--dev: the player's next form (of all 14)", {"F8"}, {}, Command::Run, {}, false, NextForm});
   return controls;
 }
@@ -282,8 +296,8 @@ void AddPlayCommand(CLI::App& app) {
   play->add_option("--controls-file", options->controlsFile,
                    "Write the buttons a click can reach, with their rectangles in window pixels, to this file");
   play->add_flag("--dev", options->dev, "Add the developer's keys: any level of any list, any form, colliders");
-  CLI::Option* replay = play->add_option("--replay", options->replay,
-                                         "Show a replay written by capeline race --record (with --trace, its race trace)");
+  CLI::Option* replay = play->add_option(
+      "--replay", options->replay, "Show a replay written by capeline race --record (with --trace, its race trace)");
   for (const char* other : {"--press", "--key", "--prefs", "--fresh", "--seed", "--experiment", "--remote-config"})
     replay->excludes(play->get_option(other));
   play->callback([options] { Play(*options); });

@@ -24,8 +24,8 @@
 #include "app/CommandOptions.h"
 #include "app/GameSession.h"
 #include "app/race/RaceReport.h"
-#include "app/race/Replay.h"
 #include "app/race/RaceRunner.h"
+#include "app/race/Replay.h"
 #include "game/data/Prefs.h"
 
 namespace {
@@ -76,8 +76,7 @@ void RunReplay(const RaceCommandOptions& options) {
   if (trace.is_open() && !trace.flush()) Fail("cannot write the trace file " + options.trace);
   if (run.raceEnded())
     std::cout << fmt::format("  race {} after {:.2f} s\n", run.passed() ? "finished" : "failed", run.raceTime());
-  else
-    std::cout << "  the replay ends before its race does\n";
+  else std::cout << "  the replay ends before its race does\n";
   if (!session->saveFailure().empty()) Fail(session->saveFailure());
 }
 
@@ -153,8 +152,9 @@ void AddRaceCommand(CLI::App& app) {
       ->check(FiniteRange(0.0, 10.0))
       ->capture_default_str();
   race->add_option("--trace", options->trace, "Write a JSON line per frame: every racer's position, speed, form, segment");
-  race->add_option("--record", options->record,
-                   "Write a replay: the seed, content version, experiments, stored values and every press by UI path and frame");
+  race->add_option(
+      "--record", options->record,
+      "Write a replay: the seed, content version, experiments, stored values and every press by UI path and frame");
   race->add_flag("--quiet", options->quiet, "Print only the result");
   AddSessionOptions(*race, options->session);
   CLI::Option* replay = race->add_option("--replay", options->replay,

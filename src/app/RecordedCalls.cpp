@@ -27,7 +27,8 @@ std::string ParametersText(const JsonLine& list) {
   for (const JsonLine& entry : list) {
     if (!entry.is_object()) continue;
     if (!text.empty()) text += "  ";
-    text += EscapedText(entry.value(Fields::Key, std::string())) + "=" + ValueText(entry.value(Fields::Value, JsonLine()));
+    text +=
+        EscapedText(entry.value(Fields::Key, std::string())) + "=" + ValueText(entry.value(Fields::Value, JsonLine()));
   }
   return text;
 }
@@ -38,8 +39,8 @@ std::string DetailsText(const JsonLine& line) {
   for (const auto& [key, value] : line.items()) {
     if (key == Fields::Sequence || key == Fields::Time || key == Fields::Call || key == Fields::Name) continue;
     if (key == Fields::Ready && value == true) continue;
-    std::string part = key == Fields::Params && value.is_array() ? ParametersText(value)
-                                                                  : EscapedText(key) + "=" + ValueText(value);
+    std::string part =
+        key == Fields::Params && value.is_array() ? ParametersText(value) : EscapedText(key) + "=" + ValueText(value);
     if (part.empty()) continue;
     if (!text.empty()) text += "  ";
     text += part;

@@ -180,20 +180,19 @@ void Run(const ReportOptions& options) {
         data.soak[static_cast<std::size_t>(i)]));
   }
 
-  int processes = options.processes > 0
-                      ? options.processes
-                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  int processes = options.processes > 0 ? options.processes
+                                        : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   ProgressBar bar;
-  data.failures = RunInProcesses(jobs, processes, [&bar](int done, int total, const std::string& label) {
-    bar.Show(done, total, label);
-  });
+  data.failures = RunInProcesses(
+      jobs, processes, [&bar](int done, int total, const std::string& label) { bar.Show(done, total, label); });
 
   out << WritePage(data);
   out.close();
   if (!out) Fail("cannot write " + page.string());
   std::cout << page.string() << "\n";
   for (const std::string& f : data.failures) std::cerr << "capeline report: " << f << "\n";
-  if (!data.failures.empty()) Fail(fmt::format("{} of {} race sets did not come back", data.failures.size(), jobs.size()));
+  if (!data.failures.empty())
+    Fail(fmt::format("{} of {} race sets did not come back", data.failures.size(), jobs.size()));
 }
 
 }  // namespace
@@ -203,7 +202,8 @@ void AddReportCommand(CLI::App& app) {
   CLI::App* report = app.add_subcommand("report", "Race the level lists and write a balance and economy report page");
   report->add_option("--list", options->lists, "Only this list (main, short, faster1, faster2, faster3); repeatable");
   report->add_option("--levels", options->levels, "Only the first N levels of each list")->check(CLI::PositiveNumber);
-  report->add_option("--flag", options->flags, "Only this A/B flag's experiment (\"none\": no experiments); repeatable");
+  report->add_option("--flag", options->flags,
+                     "Only this A/B flag's experiment (\"none\": no experiments); repeatable");
   report->add_option("--races", options->races, "Add this many soak races")->check(CLI::Range(0, 100000));
   report->add_option("--seed", options->seed, "Seed of every race set and of the soak draws")
       ->check(Unsigned64())

@@ -40,8 +40,7 @@ bool ValidateList(const std::string& name, const ValidateOptions& options) {
   if (levels == 0) Fail(error);
   if (options.level > levels) Fail(fmt::format("the {} list has levels 1 to {}", name, levels));
 
-  std::cout << fmt::format("\n### {} list\n\n", name)
-            << "| level | segments | forms | best | hint | Boy | problems |\n"
+  std::cout << fmt::format("\n### {} list\n\n", name) << "| level | segments | forms | best | hint | Boy | problems |\n"
             << "|---:|---:|---|---:|---:|---:|---|\n";
   int passed = 0, checked = 0;
   for (int index = 1; index <= levels; ++index) {
@@ -87,6 +86,8 @@ void AddValidateCommand(CLI::App& app) {
   CLI::App* validate = app.add_subcommand("validate", "Check and race every level of every list; exit 1 if one fails");
   validate->add_option("--list", options->lists, "Only this list (main, short, faster1, faster2, faster3); repeatable");
   validate->add_option("--level", options->level, "Only this level of each list")->check(CLI::PositiveNumber);
-  validate->add_option("--seed", options->seed, "Seed of every level's session")->check(Unsigned64())->capture_default_str();
+  validate->add_option("--seed", options->seed, "Seed of every level's session")
+      ->check(Unsigned64())
+      ->capture_default_str();
   validate->callback([options] { Run(*options); });
 }

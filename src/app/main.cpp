@@ -5,14 +5,14 @@
 
 #include "app/AdsCommand.h"
 #include "app/AuthorCommand.h"
+#include "app/BenchCommand.h"
 #include "app/EventsCommand.h"
 #include "app/PlayCommand.h"
-#include "app/BenchCommand.h"
+#include "app/PrefsCommand.h"
 #include "app/RaceCommand.h"
 #include "app/ReportCommand.h"
 #include "app/SoakCommand.h"
 #include "app/ValidateCommand.h"
-#include "app/PrefsCommand.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Capeline: a 3D racing game of hero forms, run headless from the command line"};

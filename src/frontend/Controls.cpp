@@ -30,10 +30,8 @@ bool ChangesTheGame(const Control& control) {
     case Command::Press:
     case Command::Activate:
     case Command::Pause:
-    case Command::Run:
-      return true;
-    default:
-      return false;
+    case Command::Run: return true;
+    default: return false;
   }
 }
 

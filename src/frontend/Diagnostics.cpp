@@ -60,7 +60,8 @@ void Diagnostics::Draw(float width, float height) const {
   const float lineHeight = unit * 1.25f, graphHeight = unit * 4;
   float panelHeight = pad * 3 + lineHeight * static_cast<float>(lines.size() + game.size()) + graphHeight;
   ImVec2 origin(pad, pad);
-  list.AddRectFilled(origin, ImVec2(origin.x + panelWidth, origin.y + panelHeight), IM_COL32(10, 14, 24, 215), unit * 0.3f);
+  list.AddRectFilled(origin, ImVec2(origin.x + panelWidth, origin.y + panelHeight), IM_COL32(10, 14, 24, 215),
+                     unit * 0.3f);
   float y = origin.y + pad;
   for (const std::string& line : lines) {
     list.AddText(font, unit, ImVec2(origin.x + pad, y), IM_COL32(235, 240, 255, 255), line.c_str());
@@ -100,7 +101,8 @@ std::optional<ImVec2> OnScreen(const Mat4& vp, Vector3 p, float width, float hei
   return ImVec2((x / w * 0.5f + 0.5f) * width, (0.5f - y / w * 0.5f) * height);
 }
 
-void Line(ImDrawList& list, const Mat4& vp, Vector3 a, Vector3 b, float width, float height, ImU32 colour, float thickness) {
+void Line(ImDrawList& list, const Mat4& vp, Vector3 a, Vector3 b, float width, float height, ImU32 colour,
+          float thickness) {
   std::optional<ImVec2> pa = OnScreen(vp, a, width, height), pb = OnScreen(vp, b, width, height);
   if (pa && pb) list.AddLine(*pa, *pb, colour, thickness);
 }

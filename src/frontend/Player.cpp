@@ -1,7 +1,7 @@
 #include "frontend/Player.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
+#include <SDL.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -198,12 +198,8 @@ bool Player::Run(const Control& control) {
     case Command::FocusDown: MoveFocus({0, 1}); return true;
     case Command::FocusLeft: MoveFocus({-1, 0}); return true;
     case Command::FocusRight: MoveFocus({1, 0}); return true;
-    case Command::Diagnostics:
-      diagnosticsShown_ = !diagnosticsShown_;
-      return true;
-    case Command::Colliders:
-      ShowColliders(!collidersShown_);
-      return true;
+    case Command::Diagnostics: diagnosticsShown_ = !diagnosticsShown_; return true;
+    case Command::Colliders: ShowColliders(!collidersShown_); return true;
     case Command::Slower:
     case Command::Faster:
       if (!replay_.beforeStep) return false;
@@ -213,8 +209,7 @@ bool Player::Run(const Control& control) {
       if (!freeCamera_) return false;
       freeCamera_.reset();
       return true;
-    case Command::Run:
-      return control.action && control.action();
+    case Command::Run: return control.action && control.action();
   }
   return false;
 }
@@ -470,8 +465,7 @@ void Player::ShowColliders(bool shown) {
     PhysicsWorld::Of(engine_).SetCastWatcher([this](const CastRecord& cast) {
       if (casts_.size() < 4096) casts_.push_back(cast);
     });
-  else if (auto* physics = engine_.GetSystem<PhysicsWorld>())
-    physics->SetCastWatcher({});
+  else if (auto* physics = engine_.GetSystem<PhysicsWorld>()) physics->SetCastWatcher({});
 }
 
 void Player::RunReplayFrames(double wallSeconds) {
@@ -518,7 +512,8 @@ void Player::OnMouseMotion(const SDL_Event& e) {
 
 void Player::OnWheel(const SDL_Event& e) {
   if (!freeCamera_) StartFreeCamera();
-  freeCamera_->distance = std::clamp(freeCamera_->distance * std::pow(0.85f, static_cast<float>(e.wheel.y)), 1.5f, 300.0f);
+  freeCamera_->distance =
+      std::clamp(freeCamera_->distance * std::pow(0.85f, static_cast<float>(e.wheel.y)), 1.5f, 300.0f);
 }
 
 void Player::PlaceFreeCamera() {
@@ -542,8 +537,9 @@ void Player::DrawReplayState(float width, float height) const {
   float unit = std::max(12.0f, height / 40);
   ImVec2 size = ImGui::GetFont()->CalcTextSizeA(unit, width, width, text);
   ImVec2 at(width - size.x - unit, unit * 4);
-  list.AddRectFilled(ImVec2(at.x - unit * 0.4f, at.y - unit * 0.2f), ImVec2(at.x + size.x + unit * 0.4f, at.y + size.y + unit * 0.2f),
-                     IM_COL32(20, 20, 30, 200), unit * 0.3f);
+  list.AddRectFilled(ImVec2(at.x - unit * 0.4f, at.y - unit * 0.2f),
+                     ImVec2(at.x + size.x + unit * 0.4f, at.y + size.y + unit * 0.2f), IM_COL32(20, 20, 30, 200),
+                     unit * 0.3f);
   list.AddText(ImGui::GetFont(), unit, at, IM_COL32(255, 255, 255, 255), text);
 }
 

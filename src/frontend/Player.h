@@ -161,8 +161,8 @@ class Player {
   ReplaySteps replay_;
   bool replayPaused_ = false;
   bool replayOver_ = false;
-  int speedStep_ = 0;         // the speed is 2^speedStep_, from -2 to 2
-  double replayCredit_ = 0;   // seconds of replay time owed to the next frames
+  int speedStep_ = 0;        // the speed is 2^speedStep_, from -2 to 2
+  double replayCredit_ = 0;  // seconds of replay time owed to the next frames
   struct FreeCamera {
     Platform::Vector3 target;
     float yaw = 0, pitch = 0;  // degrees; a positive pitch looks down

@@ -32,8 +32,8 @@ int SpriteArt::RasterSide(float shown) {
   // Steps of a quarter to a third: a picture is shrunk by at most that much when drawn. A
   // picture larger than the top step (a screen covering a large window) is stretched up to it,
   // which keeps the first frame quick: rasterising costs by the pixel.
-  static constexpr int kLadder[] = {8, 10, 12, 14, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128, 160, 192, 256,
-                                    320, 384, 512, 640, 768, 1024, 1280, 1536};
+  static constexpr int kLadder[] = {8,   10,  12,  14,  16,  20,  24,  32,  40,  48,   64,   80,  96,
+                                    128, 160, 192, 256, 320, 384, 512, 640, 768, 1024, 1280, 1536};
   for (int side : kLadder)
     if (static_cast<float>(side) >= shown) return side;
   return kLadder[std::size(kLadder) - 1];
@@ -69,8 +69,8 @@ unsigned SpriteArt::Texture(const std::string& art, Platform::Color color, float
   std::string error;
   std::optional<RgbaPixels> pixels = RasteriseSvg(*document, w, h, color, error);
   if (!pixels) {
-    Platform::Log::Warning("Frontend: cannot draw the sprite picture " + (folder_ / (art + ".svg")).string() + ": " + error +
-                           "; the sprite is drawn as a plain shape");
+    Platform::Log::Warning("Frontend: cannot draw the sprite picture " + (folder_ / (art + ".svg")).string() + ": " +
+                           error + "; the sprite is drawn as a plain shape");
     documents_[art].reset();  // not tried again
     return 0;
   }

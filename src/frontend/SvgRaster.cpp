@@ -36,7 +36,8 @@ std::string Take(GError* error) {
 
 }  // namespace
 
-std::optional<RgbaPixels> RasteriseSvg(std::string_view svg, int width, int height, Platform::Color color, std::string& error) {
+std::optional<RgbaPixels> RasteriseSvg(std::string_view svg, int width, int height, Platform::Color color,
+                                       std::string& error) {
   constexpr int kLargest = 4096;
   if (width < 1 || height < 1 || width > kLargest || height > kLargest) {
     error = "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " pixels";
@@ -76,7 +77,9 @@ std::optional<RgbaPixels> RasteriseSvg(std::string_view svg, int width, int heig
     for (int x = 0; x < width; ++x) {
       std::uint32_t p = row[x];
       unsigned a = p >> 24;
-      auto straight = [a](unsigned v) { return static_cast<std::uint8_t>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0); };
+      auto straight = [a](unsigned v) {
+        return static_cast<std::uint8_t>(a ? std::min(255u, (v * 255 + a / 2) / a) : 0);
+      };
       std::uint8_t* o = out.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
       o[0] = straight((p >> 16) & 0xFF);
       o[1] = straight((p >> 8) & 0xFF);

@@ -27,6 +27,7 @@ struct RgbaPixels {
 
 // The SVG text `svg` rendered into width x height pixels, `currentColor` being `color`.
 // Nothing, with `error` saying why, for a malformed document or a size outside 1..4096.
-std::optional<RgbaPixels> RasteriseSvg(std::string_view svg, int width, int height, Platform::Color color, std::string& error);
+std::optional<RgbaPixels> RasteriseSvg(std::string_view svg, int width, int height, Platform::Color color,
+                                       std::string& error);
 
 }  // namespace Frontend

@@ -178,12 +178,15 @@ std::string CaptionOf(std::string_view name) {
 Look ButtonLook(std::string_view name, std::string_view parentName) {
   if (name == "button" && !parentName.empty()) name = parentName;
   static const std::pair<std::string_view, Color> kColours[] = {
-      {"playButton", kOrange},     {"claimButton", kGreen},    {"noThanksButton", kGrey},
-      {"retryButton", kOrange},    {"unlockButton", kGreen},   {"unlockNowButton", kBlue},
-      {"okButton", kGreen},        {"closeButton", kRed},      {"shopButton", kPurple},
-      {"buyButton", kGreen},       {"adWatchButton", kBlue},   {"purchaseButton", kGreen},
-      {"freeCashButton", kBlue},   {"supermanButton", *FormColor("Superman")},  {"settingsButton", kGrey},
-      {"feedbackButton", kGrey},   {"backButton", kGrey},
+      {"playButton", kOrange},   {"claimButton", kGreen},
+      {"noThanksButton", kGrey}, {"retryButton", kOrange},
+      {"unlockButton", kGreen},  {"unlockNowButton", kBlue},
+      {"okButton", kGreen},      {"closeButton", kRed},
+      {"shopButton", kPurple},   {"buyButton", kGreen},
+      {"adWatchButton", kBlue},  {"purchaseButton", kGreen},
+      {"freeCashButton", kBlue}, {"supermanButton", *FormColor("Superman")},
+      {"settingsButton", kGrey}, {"feedbackButton", kGrey},
+      {"backButton", kGrey},
   };
   Color colour = kBlue;
   for (const auto& [id, c] : kColours)
@@ -195,8 +198,10 @@ Look ButtonLook(std::string_view name, std::string_view parentName) {
   for (std::string_view ad : {"adWatchButton", "freeCashButton", "unlockNowButton", "claimButton", "supermanButton"})
     if (name == ad) look.ad = true;
   // Buttons that read best as a picture alone.
-  static const std::pair<std::string_view, std::string_view> kIcons[] = {
-      {"closeButton", "Close"}, {"settingsButton", "Settings"}, {"feedbackButton", "Mail"}, {"supermanButton", "forms/Superman"}};
+  static const std::pair<std::string_view, std::string_view> kIcons[] = {{"closeButton", "Close"},
+                                                                         {"settingsButton", "Settings"},
+                                                                         {"feedbackButton", "Mail"},
+                                                                         {"supermanButton", "forms/Superman"}};
   for (const auto& [id, art] : kIcons)
     if (id == name) look.art = art, look.markOverArt = false;
   if (name == "shopButton") look.art = "Shop", look.markBelow = true;
@@ -216,11 +221,16 @@ std::optional<TextLook> LabelLook(std::string_view name) {
   using Platform::TextAnchor;
   // The finishing position is the race's big moment: a large bold number across the top.
   static const std::pair<std::string_view, TextLook> kLabels[] = {
-      {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},  {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
-      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},     {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},    {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"versionText", {28, TextAnchor::MiddleCenter, false, ""}}, {"message", {48, TextAnchor::MiddleCenter, false, ""}},
-      {"title", {80, TextAnchor::MiddleCenter, true, ""}},        {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
+      {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},
+      {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
+      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},
+      {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},
+      {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
+      {"versionText", {28, TextAnchor::MiddleCenter, false, ""}},
+      {"message", {48, TextAnchor::MiddleCenter, false, ""}},
+      {"title", {80, TextAnchor::MiddleCenter, true, ""}},
+      {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
   };
   for (const auto& [id, look] : kLabels)
     if (id == name) return look;

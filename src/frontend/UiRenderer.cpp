@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "frontend/RichText.h"
-#include "platform/content/ContentLibrary.h"
 #include "frontend/UiLook.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 
@@ -84,7 +84,8 @@ std::filesystem::path FindUiFont() {
 
 UiRenderer::UiRenderer(std::filesystem::path fontFile, std::filesystem::path spriteFolder)
     : fontFile_(std::move(fontFile)),
-      art_(std::make_unique<SpriteArt>(spriteFolder.empty() ? ContentLibrary::DefaultRoot() / "sprites" : std::move(spriteFolder))) {
+      art_(std::make_unique<SpriteArt>(spriteFolder.empty() ? ContentLibrary::DefaultRoot() / "sprites"
+                                                            : std::move(spriteFolder))) {
   std::error_code ec;
   if (fontFile_.empty() || !std::filesystem::exists(fontFile_, ec)) {
     Log::Warning("Frontend: no CJK font found (install fonts-wqy-microhei); texts use the built-in Latin font");
@@ -336,8 +337,8 @@ bool UiRenderer::DrawArt(const std::string& art, Color artColor, const ScreenQua
   return true;
 }
 
-void UiRenderer::DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan, Color tint,
-                          float alpha, float titleSize) const {
+void UiRenderer::DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan,
+                          Color tint, float alpha, float titleSize) const {
   Color artTint = Times(tint, look.artTint);
   artTint.a = alpha;
   bool drawn = !look.art.empty() && DrawArt(look.art, look.color, quad, shown, artTint);
@@ -388,7 +389,8 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
   // A button's picture that the game left without a sprite (the wide HUD's last hero button on
   // a level of four forms) is not drawn: the button's frame reads as an empty slot.
   const GameObject* owner = image.gameObject().parentObject();
-  if (image.sprite().empty() && !control && image.gameObject().name() == "icon" && owner && owner->GetComponent<Button>())
+  if (image.sprite().empty() && !control && image.gameObject().name() == "icon" && owner &&
+      owner->GetComponent<Button>())
     return;
   Look look = SpriteLook(image.sprite());
   if (image.sprite().empty() && control && dynamic_cast<const Button*>(control) && !image.GetComponentInChildren<Text>()) {
@@ -400,8 +402,10 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
     const ColorBlock& tints = control->colors();
     Color stateTint = tints.normalColor;
     if (!control->IsInteractable()) stateTint = tints.disabledColor;
-    else if (control == hovered) stateTint = state.pointerDown && state.pressed == control ? tints.pressedColor : tints.highlightedColor;
-    stateTint = {stateTint.r * tints.colorMultiplier, stateTint.g * tints.colorMultiplier, stateTint.b * tints.colorMultiplier, stateTint.a};
+    else if (control == hovered)
+      stateTint = state.pointerDown && state.pressed == control ? tints.pressedColor : tints.highlightedColor;
+    stateTint = {stateTint.r * tints.colorMultiplier, stateTint.g * tints.colorMultiplier,
+                 stateTint.b * tints.colorMultiplier, stateTint.a};
     tint = Times(tint, stateTint);
     alpha *= stateTint.a;
   }

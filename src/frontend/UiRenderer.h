@@ -71,11 +71,11 @@ class UiRenderer {
   void DrawMark(const std::string& mark, const ScreenQuad& quad, float alpha, float maxSize = 0) const;
   // The look's picture over the part `shown` of `quad` (a polygon, or a fan from its first point),
   // multiplied by `tint`; false when the picture cannot be had.
-  bool DrawArt(const std::string& art, Platform::Color artColor, const ScreenQuad& quad, const std::vector<Vector2>& shown,
-               Platform::Color tint) const;
+  bool DrawArt(const std::string& art, Platform::Color artColor, const ScreenQuad& quad,
+               const std::vector<Vector2>& shown, Platform::Color tint) const;
   // A look's picture and mark, or its plain shape and mark; an ad button's video mark.
-  void DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan, Platform::Color tint,
-                float alpha, float titleSize = 0) const;
+  void DrawLook(const Look& look, const ScreenQuad& quad, const std::vector<Vector2>& shown, bool fan,
+                Platform::Color tint, float alpha, float titleSize = 0) const;
   void DrawImage(const UiElement& element, const UiState& state, const Platform::Selectable* hovered) const;
   void DrawKeyMark(const ScreenQuad& quad, const std::string& key) const;
   void DrawStage(const UiElement& element, const UiState& state) const;

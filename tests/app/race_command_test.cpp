@@ -289,7 +289,8 @@ TEST_F(RaceCommandTest, ProgressThatCannotBeSavedFailsTheRaceWithOneLine) {
   std::filesystem::copy_file(std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite", store);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   for (int i = 0; i < 6; ++i) {  // each commit adds a frame to the log; the rows end as they were
     ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('Scratch', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "DELETE FROM prefs WHERE key = 'Scratch'", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -338,19 +339,22 @@ std::string Slurp(const std::filesystem::path& file) {
 // A race recorded on a store with earlier progress plays again from its replay with the same
 // trace, and recording it changes nothing of the race.
 TEST_F(RaceCommandTest, AReplayPlaysTheRecordedRaceAgainWithTheSameTrace) {
-  const std::filesystem::path fixture = std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite";
+  const std::filesystem::path fixture =
+      std::filesystem::path(CAPELINE_TEST_DIR) / "platform/prefs/data/store-54-keys.sqlite";
   std::filesystem::copy_file(fixture, dir_ / "plain.sqlite");
   std::filesystem::copy_file(fixture, dir_ / "recorded.sqlite");
-  const std::vector<std::string> race = {"--level", "2", "--list", "short", "--player", "random", "--seed", "5", "--quiet"};
+  const std::vector<std::string> race = {"--level", "2",      "--list", "short",  "--player",
+                                         "random",  "--seed", "5",      "--quiet"};
   auto with = [&race](std::vector<std::string> more) {
     more.insert(more.begin(), race.begin(), race.end());
     return more;
   };
-  TestSupport::ProgramResult plain = Race(with({"--prefs", (dir_ / "plain.sqlite").string(), "--trace", (dir_ / "plain.jsonl").string()}));
+  TestSupport::ProgramResult plain =
+      Race(with({"--prefs", (dir_ / "plain.sqlite").string(), "--trace", (dir_ / "plain.jsonl").string()}));
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
   TestSupport::ProgramResult recorded =
-      Race(with({"--prefs", (dir_ / "recorded.sqlite").string(), "--trace", (dir_ / "recorded.jsonl").string(), "--record",
-                 (dir_ / "replay.jsonl").string()}));
+      Race(with({"--prefs", (dir_ / "recorded.sqlite").string(), "--trace", (dir_ / "recorded.jsonl").string(),
+                 "--record", (dir_ / "replay.jsonl").string()}));
   ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
   TestSupport::ProgramResult replayed =
       Race({"--replay", (dir_ / "replay.jsonl").string(), "--trace", (dir_ / "replayed.jsonl").string()});
@@ -367,7 +371,8 @@ TEST_F(RaceCommandTest, AReplayPlaysTheRecordedRaceAgainWithTheSameTrace) {
   std::string error;
   ASSERT_TRUE(Race::ReadReplay(dir_ / "replay.jsonl", Race::ContentVersion(), replay, error)) << error;
   EXPECT_EQ(replay.seed, 5u);
-  EXPECT_EQ(replay.experiments, (std::vector<std::string>{"ABTest_Short_Levels=true", "ABTest_Faster_Unlock_Progression=0"}));
+  EXPECT_EQ(replay.experiments,
+            (std::vector<std::string>{"ABTest_Short_Levels=true", "ABTest_Faster_Unlock_Progression=0"}));
   EXPECT_GT(replay.store.size(), 50u) << "the fixture's keys and more";
   ASSERT_GE(replay.presses.size(), 2u);
   EXPECT_EQ(replay.presses.front().path, "ui/mainPanel/playButton");
@@ -376,7 +381,8 @@ TEST_F(RaceCommandTest, AReplayPlaysTheRecordedRaceAgainWithTheSameTrace) {
 
 TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
   TestSupport::TempDir dir;
-  const std::string header = R"({"replay":1,"content":"abc","seed":5,"experiments":["ABTest_AI_Difficulty=true"],"store":{"Level":2,"PlayerName":"me"}})";
+  const std::string header =
+      R"({"replay":1,"content":"abc","seed":5,"experiments":["ABTest_AI_Difficulty=true"],"store":{"Level":2,"PlayerName":"me"}})";
   const std::string press = R"({"step":10,"press":"ui/mainPanel/playButton"})";
   struct Case {
     std::string text;
@@ -386,9 +392,13 @@ TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
            Case{"", "line 1: an empty file"},
            Case{"garbage\n", "line 1: not a JSON object"},
            Case{"[1,2]\n", "line 1: not a JSON object"},
-           Case{R"({"seed":5})" "\n" R"({"end":0})", "line 1: not a replay's first line"},
+           Case{R"({"seed":5})"
+                "\n"
+                R"({"end":0})",
+                "line 1: not a replay's first line"},
            Case{R"({"replay":2,"content":"abc"})", "line 1: a replay of format 2, not 1"},
-           Case{R"({"replay":1,"content":"other","seed":5,"experiments":[],"store":{}})" "\n{\"end\":0}",
+           Case{R"({"replay":1,"content":"other","seed":5,"experiments":[],"store":{}})"
+                "\n{\"end\":0}",
                 "was recorded on other content (version other) than this game's (abc)"},
            Case{R"({"replay":1,"content":"abc","seed":-1,"experiments":[],"store":{}})", "no \"seed\""},
            Case{R"({"replay":1,"content":"abc","seed":1.5,"experiments":[],"store":{}})", "no \"seed\""},
@@ -398,7 +408,8 @@ TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
            Case{R"({"replay":1,"content":"abc","seed":1,"experiments":[],"store":{"Cash":4294967296}})",
                 "the stored value of \"Cash\" is neither"},
            Case{header + "\n" + R"({"step":-1,"press":"a"})", "line 2: a step that is not a whole number from 0"},
-           Case{header + "\n" + press + "\n" + R"({"step":5,"press":"a"})", "line 3: a step that is not a whole number from 10"},
+           Case{header + "\n" + press + "\n" + R"({"step":5,"press":"a"})",
+                "line 3: a step that is not a whole number from 10"},
            Case{header + "\n" + R"({"step":1,"press":""})", "line 2: a press of no UI path"},
            Case{header + "\n" + R"({"step":1,"press":7})", "line 2: a press of no UI path"},
            Case{header + "\n" + R"({"step":1})", "line 2: neither a press"},
@@ -416,7 +427,8 @@ TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
   }
 
   // Written on another system's line ends, it reads all the same.
-  std::ofstream(dir / "replay.jsonl", std::ios::binary | std::ios::trunc) << header << "\r\n" << press << "\r\n{\"end\":20}\r\n";
+  std::ofstream(dir / "replay.jsonl", std::ios::binary | std::ios::trunc) << header << "\r\n"
+                                                                          << press << "\r\n{\"end\":20}\r\n";
   Race::Replay replay;
   std::string error;
   ASSERT_TRUE(Race::ReadReplay(dir / "replay.jsonl", "abc", replay, error)) << error;
@@ -434,11 +446,13 @@ TEST(ReplayFiles, MalformedOrMismatchedFilesAreRefusedNamingTheLine) {
 // Through the command: a replay of other content, one whose press finds no button when its
 // step comes, and a replay given with what it fixes itself, each refused with exit code 1.
 TEST_F(RaceCommandTest, AReplayThatDoesNotFitTheGameIsRefused) {
-  const std::string header = R"({"replay":1,"content":")" + Race::ContentVersion() +
-                             R"(","seed":5,"experiments":[],"store":{}})";
-  std::ofstream(dir_ / "other.jsonl") << R"({"replay":1,"content":"0000000000000000","seed":5,"experiments":[],"store":{}})"
-                                      << "\n{\"end\":10}\n";
-  std::ofstream(dir_ / "astray.jsonl") << header << "\n" << R"({"step":3,"press":"ui/mainPanel/noSuchButton"})"
+  const std::string header =
+      R"({"replay":1,"content":")" + Race::ContentVersion() + R"(","seed":5,"experiments":[],"store":{}})";
+  std::ofstream(dir_ / "other.jsonl")
+      << R"({"replay":1,"content":"0000000000000000","seed":5,"experiments":[],"store":{}})"
+      << "\n{\"end\":10}\n";
+  std::ofstream(dir_ / "astray.jsonl") << header << "\n"
+                                       << R"({"step":3,"press":"ui/mainPanel/noSuchButton"})"
                                        << "\n{\"end\":10}\n";
   constexpr int kExcluded = 108;  // CLI11's exit code for options that exclude each other
   struct Case {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <future>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
@@ -158,14 +158,13 @@ class ReportCommandTest : public testing::Test {
 };
 
 TEST(ReportPageChecker, SeesTheFaultsItIsThereFor) {
-  for (const char* broken : {"<!DOCTYPE html>\n<html><body><p>a</body></html>",
-                             "<!DOCTYPE html>\n<html><a href=\"#x\">x</a></html>",
-                             "<!DOCTYPE html>\n<html><p>fish & chips</p></html>",
-                             "<!DOCTYPE html>\n<html><p class=a>b</p></html>",
-                             "<!DOCTYPE html>\n<html><script>1</script></html>",
-                             "<!DOCTYPE html>\n<html><img src=\"http://x/y.png\"/></html>",
-                             "<!DOCTYPE html>\n<html><p id=\"a\"></p><p id=\"a\"></p></html>",
-                             "<!DOCTYPE html>\n<html></html><html></html>", "<html></html>"})
+  for (const char* broken :
+       {"<!DOCTYPE html>\n<html><body><p>a</body></html>", "<!DOCTYPE html>\n<html><a href=\"#x\">x</a></html>",
+        "<!DOCTYPE html>\n<html><p>fish & chips</p></html>", "<!DOCTYPE html>\n<html><p class=a>b</p></html>",
+        "<!DOCTYPE html>\n<html><script>1</script></html>",
+        "<!DOCTYPE html>\n<html><img src=\"http://x/y.png\"/></html>",
+        "<!DOCTYPE html>\n<html><p id=\"a\"></p><p id=\"a\"></p></html>", "<!DOCTYPE html>\n<html></html><html></html>",
+        "<html></html>"})
     EXPECT_FALSE(CheckXhtml(broken).empty()) << broken;
   EXPECT_TRUE(CheckXhtml("<!DOCTYPE html>\n<html><p id=\"a\">x &amp; y &gt; z</p><a href=\"#a\">a</a></html>").empty());
 }
@@ -205,15 +204,16 @@ TEST_F(ReportCommandTest, ThePageIsStrictXhtmlWithDataInEveryChartAndValidatesFi
     std::string title = Between(chart, "<title>", "</title>");
     EXPECT_NE(chart.find("class=\"datum\""), std::string::npos) << title << " has no data";
   }
-  for (const char* section : {"id=\"list-main\"", "id=\"main-economy\"", "id=\"main-ads\"", "id=\"main-level-1\"",
-                              "id=\"experiments-main\"", "data-setting=\"defaults\"",
-                              "data-setting=\"ABTest_AI_Difficulty\"", "id=\"soak\""})
+  for (const char* section :
+       {"id=\"list-main\"", "id=\"main-economy\"", "id=\"main-ads\"", "id=\"main-level-1\"", "id=\"experiments-main\"",
+        "data-setting=\"defaults\"", "data-setting=\"ABTest_AI_Difficulty\"", "id=\"soak\""})
     EXPECT_NE(page.find(section), std::string::npos) << section;
 
   // The figures validate prints for level 1, in the table and on the time chart.
   std::string list = Between(page, "id=\"list-main\"", "id=\"main-economy\"");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(validate.out, m, std::regex(R"(\| 1 \| (\d+) \| ([^|]*) \| ([^|]*) \| ([^|]*) \| ([^|]*) \|)")))
+  ASSERT_TRUE(
+      std::regex_search(validate.out, m, std::regex(R"(\| 1 \| (\d+) \| ([^|]*) \| ([^|]*) \| ([^|]*) \| ([^|]*) \|)")))
       << validate.out;
   auto trim = [](std::string s) { return std::regex_replace(s, std::regex("^ +| +$"), ""); };
   std::string best = trim(m[3]), hint = trim(m[4]), boy = trim(m[5]);

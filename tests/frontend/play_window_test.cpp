@@ -314,7 +314,8 @@ TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
     for (const auto& [path, r] : Controls()) {
       if (path.rfind("ui/testingGameplayPanel/button", 0) != 0) continue;
       ++buttons;
-      EXPECT_TRUE(r.Inside(w, h)) << w << "x" << h << " " << path << " at " << r.x << ", " << r.y << " size " << r.w << "x" << r.h;
+      EXPECT_TRUE(r.Inside(w, h)) << w << "x" << h << " " << path << " at " << r.x << ", " << r.y << " size " << r.w
+                                  << "x" << r.h;
       // The frame's rim, just inside its right edge at mid height.
       auto p = Probe(race, {r.x + r.w * 0.96f, r.y + r.h * 0.5f});
       EXPECT_TRUE(HeroFrame(p)) << w << "x" << h << " " << path << ": " << Describe(p);
@@ -380,13 +381,17 @@ TEST_F(PlayWindowTest, AMissingOrMalformedSpritePictureFallsBackToItsShape) {
   auto environment = kChildEnvironment;
   environment["CAPELINE_CONTENT"] = content.string();
   auto file = dir / "fallback.png";
-  auto run = TestSupport::RunProgram(CAPELINE_BINARY,
-                                     {"play", "--width", "360", "--height", "640", "--seed", "7", "--prefs", StoreAt("fallback", 1).string(),
-                                      "--screenshot", file.string(), "--frames", std::to_string(Frames(kMenuAt + 0.5))},
-                                     environment);
+  auto run = TestSupport::RunProgram(
+      CAPELINE_BINARY,
+      {"play", "--width", "360", "--height", "640", "--seed", "7", "--prefs", StoreAt("fallback", 1).string(),
+       "--screenshot", file.string(), "--frames", std::to_string(Frames(kMenuAt + 0.5))},
+      environment);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("cannot draw the sprite picture " + (content / "sprites" / "Button.svg").string()), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("no sprite picture " + (content / "sprites" / "Coin.svg").string()), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("cannot draw the sprite picture " + (content / "sprites" / "Button.svg").string()),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("no sprite picture " + (content / "sprites" / "Coin.svg").string()), std::string::npos)
+      << run.err;
   RgbaImage menu;
   std::string error;
   ASSERT_TRUE(TestSupport::ReadPng(file.string(), menu, error)) << error;

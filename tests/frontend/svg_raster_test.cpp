@@ -28,7 +28,9 @@ std::string Slurp(const std::string& file) {
   return all.str();
 }
 
-std::string SpriteFile(const std::string& art) { return std::string(CAPELINE_CONTENT_DIR) + "/sprites/" + art + ".svg"; }
+std::string SpriteFile(const std::string& art) {
+  return std::string(CAPELINE_CONTENT_DIR) + "/sprites/" + art + ".svg";
+}
 
 bool Near(const std::uint8_t* p, Color c, int tolerance) {
   auto channel = [](float v) { return static_cast<int>(std::lround(v * 255)); };
@@ -103,17 +105,42 @@ TEST(SpriteArt, SizesGoUpALadderThatCoversTheShownSize) {
 // left a plain shape with a word on it.
 TEST(SpriteArt, EveryShippedSpriteHasAPictureThatRenders) {
   std::vector<Frontend::Look> looks;
-  for (const char* sprite : {"HeroButton", "HeroButtonSelected", "HeroButtonHighlight", "TutorialHand", "Star", "StarOutline",
-                             "Badge", "PlayerMarker", "RivalMarker", "Warning", "ToggleOn", "ToggleOff", "ShopTab",
-                             "ShopTabSelected", "CardBackground", "UpgradeCard", "Equipped", "SkinHighlight", "Arrow",
-                             "MultiplierZone1", "MultiplierZone2", "MultiplierZone3", "MultiplierZone4", "SupermanTimer",
-                             "LoadingBarBackground", "LoadingBarFill", "SplashScreen", "LoadingScreen", "Coin"})
+  for (const char* sprite : {"HeroButton",
+                             "HeroButtonSelected",
+                             "HeroButtonHighlight",
+                             "TutorialHand",
+                             "Star",
+                             "StarOutline",
+                             "Badge",
+                             "PlayerMarker",
+                             "RivalMarker",
+                             "Warning",
+                             "ToggleOn",
+                             "ToggleOff",
+                             "ShopTab",
+                             "ShopTabSelected",
+                             "CardBackground",
+                             "UpgradeCard",
+                             "Equipped",
+                             "SkinHighlight",
+                             "Arrow",
+                             "MultiplierZone1",
+                             "MultiplierZone2",
+                             "MultiplierZone3",
+                             "MultiplierZone4",
+                             "SupermanTimer",
+                             "LoadingBarBackground",
+                             "LoadingBarFill",
+                             "SplashScreen",
+                             "LoadingScreen",
+                             "Coin"})
     looks.push_back(Frontend::SpriteLook(sprite));
   for (std::string_view form : EnumTraits<SuperHeroType>::table.names)
     for (const char* suffix : {"Button", "Portrait", "Progression", "Silhouette", "Skin0", "Skin5"})
       looks.push_back(Frontend::SpriteLook(std::string(form) + suffix));
-  for (const char* button : {"playButton", "shopButton", "settingsButton", "feedbackButton", "closeButton", "claimButton",
-                             "noThanksButton", "adWatchButton", "buyButton", "purchaseButton", "freeCashButton"})
+  for (const char* button :
+       {"playButton", "shopButton", "settingsButton", "feedbackButton", "closeButton", "claimButton", "noThanksButton",
+        "adWatchButton", "buyButton", "purchaseButton", "freeCashButton"})
     looks.push_back(Frontend::ButtonLook(button, "panel"));
   looks.push_back(Frontend::ButtonLook("button", "supermanButton"));
   looks.push_back(*Frontend::BackdropLook("frame", "settingsPanel"));

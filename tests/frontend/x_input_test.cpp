@@ -8,11 +8,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -148,7 +148,8 @@ class GameWindow {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return -1;
     double share = -1;
-    if (XImage* image = XGetImage(display, Id(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
+    if (XImage* image =
+            XGetImage(display, Id(), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap)) {
       int dark = 0;
       for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
@@ -423,11 +424,13 @@ TEST_P(XInputDiagnosticsTest, F3ShowsTheDiagnosticsOverlayAndHidesItAgain) {
 // is dragged and wheeled about: the window writes the trace of the headless run, byte for byte.
 struct XInputReplayTest : XInputTest {};
 TEST_P(XInputReplayTest, AReplayInTheWindowWritesTheTraceOfTheHeadlessRun) {
-  const std::filesystem::path replay = dir / "replay.jsonl", headless = dir / "headless.jsonl", shown = dir / "shown.jsonl";
-  TestSupport::ProgramResult recorded = TestSupport::RunProgram(
-      CAPELINE_BINARY, {"race", "--fresh", "--seed", "7", "--level", "1", "--record", replay.string(), "--trace",
-                        headless.string(), "--quiet"},
-      {{"ASAN_OPTIONS", "detect_leaks=0"}});
+  const std::filesystem::path replay = dir / "replay.jsonl", headless = dir / "headless.jsonl",
+                              shown = dir / "shown.jsonl";
+  TestSupport::ProgramResult recorded =
+      TestSupport::RunProgram(CAPELINE_BINARY,
+                              {"race", "--fresh", "--seed", "7", "--level", "1", "--record", replay.string(), "--trace",
+                               headless.string(), "--quiet"},
+                              {{"ASAN_OPTIONS", "detect_leaks=0"}});
   ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
   std::size_t lines = Lines(headless);
   ASSERT_GT(lines, 600u);

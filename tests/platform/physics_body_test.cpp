@@ -1,10 +1,10 @@
 #include <cstring>
 
+#include "physics_scene.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/physics/PhysicsComponents.h"
-#include "physics_scene.h"
 
 using namespace Platform;
 

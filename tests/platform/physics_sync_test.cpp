@@ -4,8 +4,8 @@
 // search of every box would.
 #include <functional>
 
-#include "platform/core/Layers.h"
 #include "physics_scene.h"
+#include "platform/core/Layers.h"
 
 using namespace Platform;
 using Tests::ContactProbe;
@@ -26,10 +26,18 @@ TEST_F(SyncTest, EveryWayAStaticColliderMovesIsSeenFromTheNextStep) {
     float distance;  // down from (0, 10, 0) to the box's top afterwards (8.5 before)
   };
   const Case cases[] = {
-      {"its parent moves", [](GameObject&, GameObject& p, GameObject&) { p.transform().SetPosition({0, 2, 0}); }, 7.5f},
+      {"its parent moves",
+       [](GameObject&, GameObject& p, GameObject&) {
+         p.transform().SetPosition({0, 2, 0});
+       },
+       7.5f},
       {"its grandparent turns it upside down",
        [](GameObject& g, GameObject&, GameObject&) { g.transform().SetRotation(Quaternion::Euler(180, 0, 0)); }, 10.5f},
-      {"its parent is scaled", [](GameObject&, GameObject& p, GameObject&) { p.transform().SetLocalScale({1, 3, 1}); }, 7.5f},
+      {"its parent is scaled",
+       [](GameObject&, GameObject& p, GameObject&) {
+         p.transform().SetLocalScale({1, 3, 1});
+       },
+       7.5f},
       {"its parent goes under another object, keeping its local place",
        [](GameObject&, GameObject& p, GameObject& o) { p.transform().SetParent(&o.transform(), false); }, 5.5f},
   };
@@ -83,7 +91,8 @@ TEST_F(SyncTest, ABoneRidingItsModelIsWhereItsTransformIsWhenRead) {
   EXPECT_EQ(body->velocity(), Vector3::Zero()) << "riding is not moving";
   body->MovePosition({0, 1, 5.5f});
   Steps(1);
-  EXPECT_NEAR(body->velocity().z, 0.5f / Time::kDefaultFixedDeltaTime, 1e-3f) << "from where it rode to, not from where it began";
+  EXPECT_NEAR(body->velocity().z, 0.5f / Time::kDefaultFixedDeltaTime, 1e-3f)
+      << "from where it rode to, not from where it began";
   EXPECT_EQ(bone->transform().position(), (Vector3{0, 1, 5.5f}));
   model->transform().SetPosition({0, 0, 20});
   bone->AddComponent<BoxCollider>()->SetSize({1, 1, 1});

@@ -17,8 +17,9 @@ constexpr double kRaceLimit = 300;
 constexpr double kBoyAllowance = 2.0;
 
 float Speed(SuperHeroType form, PlatformType kind) {
-  return GameManager::Instance ? GameManager::Instance->superHeroesData.GetCurrentSuperHeroStats(form).PlatformSpeed(kind)
-                               : 0;
+  return GameManager::Instance
+             ? GameManager::Instance->superHeroesData.GetCurrentSuperHeroStats(form).PlatformSpeed(kind)
+             : 0;
 }
 
 void CheckLevel(const Level& level, const std::vector<std::string>& templates, std::string& problems) {
@@ -91,7 +92,8 @@ bool RaceLevel(const LevelRaceSetup& setup, LevelRaces& races, std::string& erro
   CheckLevel(races.level, list.templates, races.problems);
   races.hint = race("hint", kRaceLimit);
   races.formsMatter = FormsMatter(races.level);
-  races.boy = race("boy", races.best.outcome == Outcome::Finished ? races.best.raceTime * kBoyAllowance + 5 : kRaceLimit);
+  races.boy =
+      race("boy", races.best.outcome == Outcome::Finished ? races.best.raceTime * kBoyAllowance + 5 : kRaceLimit);
 
   std::string& problems = races.problems;
   for (const RaceResult* r : {&races.best, &races.hint, &races.boy})

@@ -15,7 +15,7 @@
 namespace Race {
 
 struct LevelRaceSetup {
-  std::string list;                      // main, short, faster1, faster2 or faster3
+  std::string list;  // main, short, faster1, faster2 or faster3
   int level = 1;
   std::uint64_t seed = 1;
   std::vector<std::string> experiments;  // PROPERTY=VALUE, on top of the list's own

@@ -52,7 +52,7 @@ struct RaceResult {
   double raceTime = 0;                // seconds from the start to the finish or failure
   std::vector<FormTime> formTimes;    // in the order first taken
   std::vector<Tap> taps;              // the presses made, replayable with taps:FILE
-  std::vector<RecordedPress> presses; // every press that took, the menus' and panels' too
+  std::vector<RecordedPress> presses;  // every press that took, the menus' and panels' too
   int coinsEarned = 0;
   bool claimedWithAd = false;
   long eventsSent = 0;                // analytics and attribution events of the race

@@ -18,7 +18,7 @@ namespace {
 using Json = nlohmann::ordered_json;  // written in the order the lines are documented
 
 constexpr int kFormat = 1;
-constexpr long kMostSteps = 10'000'000;  // 46 hours of frames: more is not a recorded run
+constexpr long kMostSteps = 10'000'000;       // 46 hours of frames: more is not a recorded run
 constexpr double kFrameSeconds = 1.0 / 60.0;  // the headless driver's frame
 
 // FNV-1a, 64 bits.
@@ -42,7 +42,8 @@ bool Integer(const Json& value, long low, long high, long& out) {
 // The header's fields into `replay`; what is wrong otherwise.
 std::string ReadHeader(const Json& header, Replay& replay) {
   if (!header.contains("replay")) return "not a replay's first line (it has no \"replay\")";
-  if (header["replay"] != kFormat) return fmt::format("a replay of format {}, not {}", header["replay"].dump(), kFormat);
+  if (header["replay"] != kFormat)
+    return fmt::format("a replay of format {}, not {}", header["replay"].dump(), kFormat);
   if (!header.contains("content") || !header["content"].is_string()) return "no \"content\" version";
   replay.content = header["content"];
   if (!header.contains("seed") || !header["seed"].is_number_unsigned()) return "no \"seed\" of a whole number";
@@ -91,12 +92,12 @@ bool WriteReplay(const std::filesystem::path& file, const Replay& replay, std::s
   header["seed"] = replay.seed;
   header["experiments"] = replay.experiments;
   Json store = Json::object();
-  for (const auto& [key, value] : replay.store)
-    std::visit([&store, &key](const auto& v) { store[key] = v; }, value);
+  for (const auto& [key, value] : replay.store) std::visit([&store, &key](const auto& v) { store[key] = v; }, value);
   header["store"] = store;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << header.dump() << '\n';
-  for (const RecordedPress& press : replay.presses) out << Json{{"step", press.step}, {"press", press.path}}.dump() << '\n';
+  for (const RecordedPress& press : replay.presses)
+    out << Json{{"step", press.step}, {"press", press.path}}.dump() << '\n';
   out << Json{{"end", replay.end}}.dump() << '\n';
   if (!out.flush()) {
     error = "cannot write the replay " + file.string();
@@ -105,7 +106,8 @@ bool WriteReplay(const std::filesystem::path& file, const Replay& replay, std::s
   return true;
 }
 
-bool ReadReplay(const std::filesystem::path& file, const std::string& contentVersion, Replay& replay, std::string& error) {
+bool ReadReplay(const std::filesystem::path& file, const std::string& contentVersion, Replay& replay,
+                std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in || std::filesystem::is_directory(file)) {
     error = "cannot read the replay " + file.string();
@@ -138,13 +140,15 @@ bool ReadReplay(const std::filesystem::path& file, const std::string& contentVer
     long last = replay.presses.empty() ? 0 : replay.presses.back().step;
     if (json.size() == 2 && json.contains("step") && json.contains("press")) {
       if (!Integer(json["step"], last, kMostSteps, step))
-        return fail(line, fmt::format("a step that is not a whole number from {} (the last press's) to {}", last, kMostSteps));
+        return fail(
+            line, fmt::format("a step that is not a whole number from {} (the last press's) to {}", last, kMostSteps));
       if (!json["press"].is_string() || json["press"].get<std::string>().empty())
         return fail(line, "a press of no UI path");
       replay.presses.push_back({step, json["press"]});
     } else if (json.size() == 1 && json.contains("end")) {
       if (!Integer(json["end"], last, kMostSteps, step))
-        return fail(line, fmt::format("an end that is not a whole number from {} (the last press's) to {}", last, kMostSteps));
+        return fail(
+            line, fmt::format("an end that is not a whole number from {} (the last press's) to {}", last, kMostSteps));
       replay.end = step;
       ended = true;
     } else if (line > 1) {

@@ -12,8 +12,8 @@
 namespace Report {
 
 struct RaceJob {
-  std::string label;                          // for the progress line, e.g. "main level 3"
-  std::function<std::string()> run;           // in the child; throws or exits to fail
+  std::string label;                 // for the progress line, e.g. "main level 3"
+  std::function<std::string()> run;  // in the child; throws or exits to fail
   // In the parent, with what run returned; why those bytes are not a result, or "".
   std::function<std::string(const std::string&)> take;
 };

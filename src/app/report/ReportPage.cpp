@@ -79,7 +79,9 @@ Plot TimePlot(const ListReport& l, int width, bool hintOnly) {
     Series line{player, ColorOf(player), Series::Kind::Line, {}, {}, {}};
     Series misses{std::string(player) + " did not finish", ColorOf(player), Series::Kind::Misses, {}, {}, {}};
     for (const LevelRow& row : l.levels) {
-      const PolicyRace& r = player == std::string("hint") ? row.hint : player == std::string("best") ? row.best : row.boy;
+      const PolicyRace& r = player == std::string("hint")   ? row.hint
+                            : player == std::string("best") ? row.best
+                                                            : row.boy;
       line.x.push_back(row.level);
       line.tips.push_back(fmt::format("level {} {}: {}", row.level, player, r.timeText));
       line.y.push_back(r.Finished() ? std::optional<double>(r.time) : std::nullopt);
@@ -109,8 +111,8 @@ Plot PositionPlot(const ListReport& l, int width) {
   for (const LevelRow& row : l.levels) {
     dots.x.push_back(row.level);
     dots.y.push_back(row.hint.position > 0 ? std::optional<double>(row.hint.position) : std::nullopt);
-    dots.tips.push_back(fmt::format("level {}: {}", row.level, row.hint.position > 0 ? Ordinal(row.hint.position)
-                                                                                         : row.hint.outcome));
+    dots.tips.push_back(
+        fmt::format("level {}: {}", row.level, row.hint.position > 0 ? Ordinal(row.hint.position) : row.hint.outcome));
   }
   p.series.push_back(dots);
   return p;
@@ -168,9 +170,10 @@ Plot BalancePlot(const ListReport& l, int width) {
   p.series.push_back(total);
   // What the shop sells in all: every upgrade of every form that can be upgraded, every skin.
   const auto& costs = l.progression.upgradeCosts;
-  int forms = static_cast<int>(std::count_if(l.progression.unlocks.begin(), l.progression.unlocks.end(), [](const auto& u) {
-    return u.first != SuperHeroType::Boy && u.first != SuperHeroType::Superman;
-  }));
+  int forms =
+      static_cast<int>(std::count_if(l.progression.unlocks.begin(), l.progression.unlocks.end(), [](const auto& u) {
+        return u.first != SuperHeroType::Boy && u.first != SuperHeroType::Superman;
+      }));
   int upgrades = forms * std::accumulate(costs.begin(), costs.end(), 0);
   int skins = l.progression.allSkinsPrice;
   if (upgrades > 0) p.guides.push_back({static_cast<double>(upgrades), fmt::format("every upgrade {}", upgrades)});
@@ -229,8 +232,8 @@ Plot AdsPlot(const ListReport& l, int width) {
   int i = 0;
   for (const ProgressStep& s : l.progression.steps) {
     ++i;
-    for (auto [series, count] : {std::pair{&inter, s.interstitials}, std::pair{&rewarded, s.rewarded},
-                                 std::pair{&appOpen, s.appOpen}}) {
+    for (auto [series, count] :
+         {std::pair{&inter, s.interstitials}, std::pair{&rewarded, s.rewarded}, std::pair{&appOpen, s.appOpen}}) {
       series->x.push_back(i);
       series->y.push_back(count);
       series->tips.push_back(fmt::format("race {} (level {}): {} {}", i, s.level, count, series->name));
@@ -242,10 +245,11 @@ Plot AdsPlot(const ListReport& l, int width) {
 }
 
 void LevelTable(std::string& out, const ListReport& l) {
-  out += "<table class=\"levels\"><thead><tr><th class=\"num\">level</th><th class=\"num\">segments</th>"
-         "<th>forms offered (the hint's in bold)</th><th class=\"num\">best</th><th class=\"num\">hint</th>"
-         "<th class=\"num\">position</th><th class=\"num\">Boy</th><th>Boy against best</th><th>problems</th>"
-         "</tr></thead><tbody>";
+  out +=
+      "<table class=\"levels\"><thead><tr><th class=\"num\">level</th><th class=\"num\">segments</th>"
+      "<th>forms offered (the hint's in bold)</th><th class=\"num\">best</th><th class=\"num\">hint</th>"
+      "<th class=\"num\">position</th><th class=\"num\">Boy</th><th>Boy against best</th><th>problems</th>"
+      "</tr></thead><tbody>";
   for (const LevelRow& row : l.levels) {
     std::vector<SuperHeroType> used = FormsUsed(row.hint);
     std::string forms;
@@ -265,9 +269,9 @@ void LevelTable(std::string& out, const ListReport& l) {
         "<tr data-level=\"{0}\"{1}><td class=\"num\"><a href=\"#{2}\">{0}</a></td><td class=\"num\">{3}</td>"
         "<td>{4}</td><td class=\"num best\">{5}</td><td class=\"num hint\">{6}</td><td class=\"num position\">{7}</td>"
         "<td class=\"num boy\">{8}</td><td>{9}</td><td class=\"problems\">{10}</td></tr>",
-        row.level, row.problems.empty() ? "" : " class=\"problem\"", LevelAnchor(l.list, row.level), row.segments, forms,
-        row.best.timeText, row.hint.timeText, row.hint.position > 0 ? Ordinal(row.hint.position) : "", Escape(boy), verdict,
-        Escape(row.problems));
+        row.level, row.problems.empty() ? "" : " class=\"problem\"", LevelAnchor(l.list, row.level), row.segments,
+        forms, row.best.timeText, row.hint.timeText, row.hint.position > 0 ? Ordinal(row.hint.position) : "",
+        Escape(boy), verdict, Escape(row.problems));
   }
   out += "</tbody></table>";
 }
@@ -282,14 +286,19 @@ void UnlockTable(std::string& out, const ListReport& l) {
 void PacingTable(std::string& out, const Pacing& p) {
   auto yes = [](bool b) { return b ? "yes" : "no"; };
   out += "<table><tbody>";
-  out += fmt::format("<tr><td>gap between interstitials (ads settings, after start-up)</td><td class=\"num\">{} s</td></tr>",
-                     p.interstitialGap);
-  out += fmt::format("<tr><td>gap experiment (AB_InterstitialAdGap)</td><td class=\"num\">{} s</td></tr>", p.experimentGap);
-  out += fmt::format("<tr><td>first level with interstitials (ABTest_Ads_Introduction)</td><td class=\"num\">{}</td></tr>",
-                     p.introductionLevel);
-  out += fmt::format("<tr><td>levels between interstitials (AB_InterstitialAdAfterLevelCount)</td><td class=\"num\">{}</td></tr>",
-                     p.afterLevelCount);
-  out += fmt::format("<tr><td>interstitials play by themselves</td><td class=\"num\">{}</td></tr>", yes(p.autoplayInterstitial));
+  out += fmt::format(
+      "<tr><td>gap between interstitials (ads settings, after start-up)</td><td class=\"num\">{} s</td></tr>",
+      p.interstitialGap);
+  out += fmt::format("<tr><td>gap experiment (AB_InterstitialAdGap)</td><td class=\"num\">{} s</td></tr>",
+                     p.experimentGap);
+  out +=
+      fmt::format("<tr><td>first level with interstitials (ABTest_Ads_Introduction)</td><td class=\"num\">{}</td></tr>",
+                  p.introductionLevel);
+  out += fmt::format(
+      "<tr><td>levels between interstitials (AB_InterstitialAdAfterLevelCount)</td><td class=\"num\">{}</td></tr>",
+      p.afterLevelCount);
+  out += fmt::format("<tr><td>interstitials play by themselves</td><td class=\"num\">{}</td></tr>",
+                     yes(p.autoplayInterstitial));
   out += fmt::format("<tr><td>app-open ad at load</td><td class=\"num\">{}</td></tr>", yes(p.showAppOpenOnLoad));
   out += fmt::format("<tr><td>interstitials blocked</td><td class=\"num\">{}</td></tr>", yes(p.blockInterstitials));
   out += "</tbody></table>";
@@ -325,7 +334,8 @@ void LevelDetail(std::string& out, const ListReport& l, const LevelRow& row) {
   std::vector<PlatformType> kinds;
   for (const auto* times : {&hint, &best})
     for (const auto& [kind, t] : *times)
-      if (kind != PlatformType::None && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+      if (kind != PlatformType::None && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        kinds.push_back(kind);
   std::sort(kinds.begin(), kinds.end());
   Plot perKind;
   perKind.title = "Time per segment kind";
@@ -397,8 +407,9 @@ void ListSection(std::string& out, const ListReport& l) {
   LevelTable(out, l);
 
   out += fmt::format("<h3 id=\"{}-economy\">Economy along the progression</h3>", l.list);
-  out += "<p class=\"note\">A new player's races with the hint player from level 1, through the game's own panels: the "
-         "claim, with a rewarded ad when the network grants one, and a retry after a failure.</p>";
+  out +=
+      "<p class=\"note\">A new player's races with the hint player from level 1, through the game's own panels: the "
+      "claim, with a rewarded ad when the network grants one, and a retry after a failure.</p>";
   if (!l.progression.problem.empty())
     out += fmt::format("<p class=\"note slow\">The progression stopped: {}</p>", Escape(l.progression.problem));
   out += "<div class=\"charts\">" + DrawPlot(CashPlot(l, 560)) + DrawPlot(BalancePlot(l, 560)) +
@@ -407,8 +418,9 @@ void ListSection(std::string& out, const ListReport& l) {
   out += "</div></div>";
 
   out += fmt::format("<h3 id=\"{}-ads\">Ads along the progression</h3>", l.list);
-  out += "<p class=\"note\">Full-screen ads the simulated networks showed, from each race's menu to the next one's, "
-         "read from the networks' journals; and the pacing that produced them.</p>";
+  out +=
+      "<p class=\"note\">Full-screen ads the simulated networks showed, from each race's menu to the next one's, "
+      "read from the networks' journals; and the pacing that produced them.</p>";
   out += "<div class=\"charts\">" + DrawPlot(AdsPlot(l, 560)) + "<div>";
   PacingTable(out, l.progression.pacing);
   out += "</div></div>";
@@ -419,17 +431,19 @@ void ListSection(std::string& out, const ListReport& l) {
 }
 
 void ExperimentsSection(std::string& out, const ReportData& data) {
-  out += "<section class=\"block\" id=\"experiments\"><h2>Experiments</h2>"
-         "<p class=\"note\">The same races with each A/B flag on, beside the defaults.</p>";
+  out +=
+      "<section class=\"block\" id=\"experiments\"><h2>Experiments</h2>"
+      "<p class=\"note\">The same races with each A/B flag on, beside the defaults.</p>";
   for (const std::string& list : data.settings.lists) {
     std::vector<const ListReport*> variants;
     for (const ListReport& l : data.lists)
       if (l.list == list) variants.push_back(&l);
     out += fmt::format("<h3 id=\"experiments-{0}\">{0} list</h3>", list);
-    out += "<table><thead><tr><th>setting</th><th class=\"num\">hint finishes</th><th class=\"num\">wins</th>"
-           "<th class=\"num\">mean position</th><th class=\"num\">hint time in all</th><th class=\"num\">cash earned</th>"
-           "<th class=\"num\">interstitials</th><th class=\"num\">rewarded</th><th class=\"num\">app-open</th>"
-           "<th class=\"num\">levels with a problem</th></tr></thead><tbody>";
+    out +=
+        "<table><thead><tr><th>setting</th><th class=\"num\">hint finishes</th><th class=\"num\">wins</th>"
+        "<th class=\"num\">mean position</th><th class=\"num\">hint time in all</th><th class=\"num\">cash earned</th>"
+        "<th class=\"num\">interstitials</th><th class=\"num\">rewarded</th><th class=\"num\">app-open</th>"
+        "<th class=\"num\">levels with a problem</th></tr></thead><tbody>";
     for (const ListReport* l : variants) {
       int finished = 0, wins = 0, positions = 0, cash = 0, inter = 0, rewarded = 0, appOpen = 0, problems = 0;
       double time = 0;
@@ -447,12 +461,13 @@ void ExperimentsSection(std::string& out, const ReportData& data) {
         appOpen += s.appOpen;
       }
       out += fmt::format(
-          "<tr data-setting=\"{}\"><td>{}</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td class=\"num\">{}</td>"
+          "<tr data-setting=\"{}\"><td>{}</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td "
+          "class=\"num\">{}</td>"
           "<td class=\"num\">{:.1f} s</td><td class=\"num\">{}</td><td class=\"num\">{}</td><td class=\"num\">{}</td>"
           "<td class=\"num\">{}</td><td class=\"num\">{}</td></tr>",
           Escape(VariantName(*l)), Escape(VariantName(*l)), finished, wins,
-          finished > 0 ? fmt::format("{:.2f}", static_cast<double>(positions) / finished) : "", time, cash, inter, rewarded,
-          appOpen, problems);
+          finished > 0 ? fmt::format("{:.2f}", static_cast<double>(positions) / finished) : "", time, cash, inter,
+          rewarded, appOpen, problems);
     }
     out += "</tbody></table><div class=\"grid\">";
     for (const ListReport* l : variants) {
@@ -502,19 +517,21 @@ std::string WritePage(const ReportData& data) {
   for (const std::string& l : s.lists) lists += (lists.empty() ? "" : ", ") + l;
   std::string flags;
   for (const std::string& f : s.flags) flags += (flags.empty() ? "" : ", ") + f;
-  std::string out = "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
-                    "<meta charset=\"utf-8\"/><title>Capeline balance and economy report</title>";
+  std::string out =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>"
+      "<meta charset=\"utf-8\"/><title>Capeline balance and economy report</title>";
   out += fmt::format("<style>{}</style></head><body>", kStyle);
   out += "<header><h1>Capeline balance and economy report</h1>";
-  out += fmt::format("<p>Lists: {}. {}. Seed {}. Every level raced by the hint, best and boy players on a fresh "
-                     "install; a new player's progression with the hint player.</p>",
-                     Escape(lists), s.levels > 0 ? fmt::format("The first {} levels of each", s.levels) : "Every level",
-                     s.seed);
+  out += fmt::format(
+      "<p>Lists: {}. {}. Seed {}. Every level raced by the hint, best and boy players on a fresh "
+      "install; a new player's progression with the hint player.</p>",
+      Escape(lists), s.levels > 0 ? fmt::format("The first {} levels of each", s.levels) : "Every level", s.seed);
   out += fmt::format("<p>Experiments: {}.{}</p></header>", flags.empty() ? "none" : Escape(flags),
                      s.soakRaces > 0 ? fmt::format(" {} soak races.", s.soakRaces) : "");
   out += "<nav>";
   for (const std::string& l : s.lists)
-    out += fmt::format("<a href=\"#list-{0}\">{0}</a><a href=\"#{0}-economy\">economy</a><a href=\"#{0}-ads\">ads</a>", l);
+    out +=
+        fmt::format("<a href=\"#list-{0}\">{0}</a><a href=\"#{0}-economy\">economy</a><a href=\"#{0}-ads\">ads</a>", l);
   if (!s.flags.empty()) out += "<a href=\"#experiments\">experiments</a>";
   if (s.soakRaces > 0) out += "<a href=\"#soak\">soak</a>";
   out += "</nav><main>";

@@ -191,8 +191,8 @@ bool RaceProgression(const std::string& list, const std::string& flag, int level
       ++won;
       failedInARow = 0;
     } else if (++failedInARow == kAttemptsPerLevel) {
-      progression.problem = fmt::format("level {}: the hint player failed it {} times in a row", result.level,
-                                        kAttemptsPerLevel);
+      progression.problem =
+          fmt::format("level {}: the hint player failed it {} times in a row", result.level, kAttemptsPerLevel);
       break;
     }
   }

@@ -21,10 +21,16 @@ class WireWriter {
     } else if constexpr (std::is_same_v<T, std::string>) {
       (*this)(static_cast<std::uint64_t>(value.size()));
       bytes_ += value;
-    } else if constexpr (requires { value.size(); value.begin(); }) {
+    } else if constexpr (requires {
+                           value.size();
+                           value.begin();
+                         }) {
       (*this)(static_cast<std::uint64_t>(value.size()));
       for (const auto& item : value) (*this)(item);
-    } else if constexpr (requires { value.first; value.second; }) {
+    } else if constexpr (requires {
+                           value.first;
+                           value.second;
+                         }) {
       (*this)(value.first)(value.second);
     } else {
       const_cast<T&>(value).Visit(*this);
@@ -49,7 +55,10 @@ class WireReader {
       std::uint64_t size = 0;
       (*this)(size);
       if (Take(size)) value.assign(bytes_, at_ - size, size);
-    } else if constexpr (requires { value.resize(1); value.begin(); }) {
+    } else if constexpr (requires {
+                           value.resize(1);
+                           value.begin();
+                         }) {
       std::uint64_t size = 0;
       (*this)(size);
       if (size > bytes_.size() - at_) {
@@ -58,7 +67,10 @@ class WireReader {
       }
       value.resize(size);
       for (auto& item : value) (*this)(item);
-    } else if constexpr (requires { value.first; value.second; }) {
+    } else if constexpr (requires {
+                           value.first;
+                           value.second;
+                         }) {
       (*this)(value.first)(value.second);
     } else {
       value.Visit(*this);

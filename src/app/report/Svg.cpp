@@ -49,7 +49,8 @@ struct LegendItem {
 void Legend(std::string& out, const std::vector<LegendItem>& items, double x, double y) {
   for (const auto& [name, color, cross] : items) {
     if (cross)
-      out += fmt::format(R"~(<path d="M{:.1f} {:.1f} l8 8 m0 -8 l-8 8" stroke="{}" stroke-width="2"/>)~", x + 1, y - 8, color);
+      out += fmt::format(R"~(<path d="M{:.1f} {:.1f} l8 8 m0 -8 l-8 8" stroke="{}" stroke-width="2"/>)~", x + 1, y - 8,
+                         color);
     else
       out += fmt::format(R"~(<rect x="{:.1f}" y="{:.1f}" width="10" height="10" rx="2" fill="{}"/>)~", x, y - 9, color);
     out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="11" {}>{}</text>)~", x + 14, y, kFont, Escape(name));
@@ -87,14 +88,12 @@ std::string Escape(std::string_view text) {
 
 std::string ColorOf(std::string_view name) {
   static const std::map<std::string, std::string, std::less<>> known = {
-      {"hint", "#4e79a7"},         {"best", "#59a14f"},          {"boy", "#e15759"},
-      {"player", "#e15759"},       {"interstitial", "#f28e2b"},  {"rewarded", "#59a14f"},
-      {"app-open", "#b07aa1"},     {"claim", "#4e79a7"},         {"ad multiplier", "#edc948"},
-      {"defaults", "#4e79a7"},     {"Boy", "#9c755f"},           {"Spiderman", "#e15759"},
-      {"Ironman", "#f28e2b"},      {"Aquaman", "#76b7b2"},       {"Flash", "#edc948"},
-      {"Batman", "#555f6d"},       {"Hulk", "#59a14f"},          {"Superman", "#4e79a7"},
-      {"Wolverine", "#d4a017"},    {"Iceman", "#a0cbe8"},        {"CaptainAmerica", "#1f6f8b"},
-      {"GreenLantern", "#8cd17d"}, {"Tornadoman", "#bab0ac"},    {"Antman", "#b07aa1"},
+      {"hint", "#4e79a7"},           {"best", "#59a14f"},         {"boy", "#e15759"},        {"player", "#e15759"},
+      {"interstitial", "#f28e2b"},   {"rewarded", "#59a14f"},     {"app-open", "#b07aa1"},   {"claim", "#4e79a7"},
+      {"ad multiplier", "#edc948"},  {"defaults", "#4e79a7"},     {"Boy", "#9c755f"},        {"Spiderman", "#e15759"},
+      {"Ironman", "#f28e2b"},        {"Aquaman", "#76b7b2"},      {"Flash", "#edc948"},      {"Batman", "#555f6d"},
+      {"Hulk", "#59a14f"},           {"Superman", "#4e79a7"},     {"Wolverine", "#d4a017"},  {"Iceman", "#a0cbe8"},
+      {"CaptainAmerica", "#1f6f8b"}, {"GreenLantern", "#8cd17d"}, {"Tornadoman", "#bab0ac"}, {"Antman", "#b07aa1"},
   };
   auto it = known.find(name);
   if (it != known.end()) return it->second;
@@ -104,10 +103,9 @@ std::string ColorOf(std::string_view name) {
 }
 
 std::string SegmentColor(std::string_view kind) {
-  static constexpr const char* kLight[] = {"#c9d6e3", "#f3d9b1", "#cfe5c4", "#e9c9d9", "#d9d2e9", "#f6e7a8",
-                                           "#b9e0de", "#e6c3b3", "#d5d5d5", "#c5e1f5", "#e3eab7", "#f1c6c6",
-                                           "#dcc7a8", "#bfd8b8", "#f0d0e6", "#c8cde8", "#e8dcc0", "#a9d3c9",
-                                           "#f5c9a8", "#d0e4ee"};
+  static constexpr const char* kLight[] = {"#c9d6e3", "#f3d9b1", "#cfe5c4", "#e9c9d9", "#d9d2e9", "#f6e7a8", "#b9e0de",
+                                           "#e6c3b3", "#d5d5d5", "#c5e1f5", "#e3eab7", "#f1c6c6", "#dcc7a8", "#bfd8b8",
+                                           "#f0d0e6", "#c8cde8", "#e8dcc0", "#a9d3c9", "#f5c9a8", "#d0e4ee"};
   std::size_t hash = 5381;
   for (char c : kind) hash = hash * 33 + static_cast<unsigned char>(c);
   return kLight[hash % std::size(kLight)];
@@ -116,8 +114,15 @@ std::string SegmentColor(std::string_view kind) {
 std::string DrawPlot(const Plot& plot) {
   double nameRoom = 0;
   for (const std::string& n : plot.xNames) nameRoom = std::max(nameRoom, 4.6 * static_cast<double>(n.size()));
-  Frame f{52, 40, static_cast<double>(plot.width) - 16, static_cast<double>(plot.height) - 34 - nameRoom * 0.7, 0, 1, 0,
-          1, plot.yReversed};
+  Frame f{52,
+          40,
+          static_cast<double>(plot.width) - 16,
+          static_cast<double>(plot.height) - 34 - nameRoom * 0.7,
+          0,
+          1,
+          0,
+          1,
+          plot.yReversed};
 
   // The ranges: x over every point, y over every value (stacked bars summed).
   double xMin = 1e300, xMax = -1e300, yMax = 0, yMin = 0;
@@ -178,8 +183,9 @@ std::string DrawPlot(const Plot& plot) {
                                   : NiceStep(f.x1 - f.x0, static_cast<int>(std::min(labels, 8.0)));
     double first = plot.levelAxis ? xMin : std::ceil(f.x0 / xStep) * xStep;
     for (double v = first; v <= (plot.levelAxis ? xMax : f.x1) + 1e-9; v += xStep)
-      out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="middle" fill="#555" {}>{}</text>)~",
-                         f.X(v), f.bottom + 14, kFont, Number(v));
+      out +=
+          fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="middle" fill="#555" {}>{}</text>)~",
+                      f.X(v), f.bottom + 14, kFont, Number(v));
   }
   out += fmt::format(R"~(<line x1="{0:.1f}" y1="{1:.1f}" x2="{2:.1f}" y2="{1:.1f}" stroke="#888"/>)~", f.left,
                      plot.yReversed ? f.top : f.bottom, f.right);
@@ -224,7 +230,8 @@ std::string DrawPlot(const Plot& plot) {
       std::string points;
       auto flush = [&] {
         if (points.find(' ') != std::string::npos)
-          out += fmt::format(R"~(<polyline fill="none" stroke="{}" stroke-width="1.8" points="{}"/>)~", s.color, points);
+          out +=
+              fmt::format(R"~(<polyline fill="none" stroke="{}" stroke-width="1.8" points="{}"/>)~", s.color, points);
         points.clear();
       };
       for (std::size_t i = 0; i < s.x.size() && i < s.y.size(); ++i) {
@@ -283,7 +290,8 @@ std::string DrawStrips(const std::string& title, const std::vector<std::pair<std
       R"~(<svg xmlns="http://www.w3.org/2000/svg" class="chart" width="{0}" height="{1:.0f}" viewBox="0 0 {0} {1:.0f}" role="img">)~",
       width, height);
   out += fmt::format("<title>{}</title>", Escape(title));
-  out += fmt::format(R"~(<text x="{}" y="16" font-size="13" font-weight="bold" {}>{}</text>)~", left, kFont, Escape(title));
+  out += fmt::format(R"~(<text x="{}" y="16" font-size="13" font-weight="bold" {}>{}</text>)~", left, kFont,
+                     Escape(title));
   double y = 26;
   for (const auto& [name, spans] : rows) {
     out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="end" fill="#555" {}>{}</text>)~",
@@ -303,8 +311,9 @@ std::string DrawStrips(const std::string& title, const std::vector<std::pair<std
   }
   double step = NiceStep(endTime, 8);
   for (double t = 0; t <= endTime + 1e-9; t += step)
-    out += fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="middle" fill="#555" {}>{} s</text>)~",
-                       X(t), y + 12, kFont, Number(t));
+    out +=
+        fmt::format(R"~(<text x="{:.1f}" y="{:.1f}" font-size="10" text-anchor="middle" fill="#555" {}>{} s</text>)~",
+                    X(t), y + 12, kFont, Number(t));
   y += 30;
   for (const auto& items : legendRows) {
     Legend(out, items, left, y);

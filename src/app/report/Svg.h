@@ -19,9 +19,9 @@ struct Series {
   std::string name;
   std::string color;
   Kind kind = Kind::Line;
-  std::vector<double> x;                  // one per point (levels for a level axis)
-  std::vector<std::optional<double>> y;   // none: no point there (Misses: any value marks x)
-  std::vector<std::string> tips;          // optional tooltip per point
+  std::vector<double> x;                 // one per point (levels for a level axis)
+  std::vector<std::optional<double>> y;  // none: no point there (Misses: any value marks x)
+  std::vector<std::string> tips;         // optional tooltip per point
 };
 
 struct Guide {
@@ -33,9 +33,9 @@ struct Plot {
   std::string title;
   std::string xLabel, yLabel;
   int width = 620, height = 240;
-  bool levelAxis = false;      // x values are levels: bars centred on whole numbers
-  bool barsSideBySide = false; // else stacked
-  bool yReversed = false;      // 1 at the top (finishing positions)
+  bool levelAxis = false;       // x values are levels: bars centred on whole numbers
+  bool barsSideBySide = false;  // else stacked
+  bool yReversed = false;       // 1 at the top (finishing positions)
   std::optional<double> yMin, yMax;
   std::vector<std::string> xNames;  // names of whole x values 0, 1, ... (a kind axis); else numbers
   std::vector<Series> series;

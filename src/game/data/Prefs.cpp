@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/prefs/PreferenceStore.h"

@@ -85,7 +85,10 @@ class AssetLibrary {
   };
 
   void ReadOne(FieldReader& fields, JsonNode j, const std::string& path, std::shared_ptr<T>& out) {
-    if (j.IsNull()) { out = nullptr; return; }
+    if (j.IsNull()) {
+      out = nullptr;
+      return;
+    }
     if (!j.IsString()) return fields.Fail(path, "a " + kind_ + " name");
     std::vector<ContentError> errors;
     out = Resolve(j.String(), fields.library(), errors);

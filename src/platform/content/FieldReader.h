@@ -138,8 +138,7 @@ class FieldReader {
   void ReadInteger(JsonNode j, long long& v, long long lo, long long hi, const std::string& key);
 
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  void Read(JsonNode j, T& v, const std::string& key) {
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) void Read(JsonNode j, T& v, const std::string& key) {
     long long x = v;
     ReadInteger(j, x, static_cast<long long>(std::numeric_limits<T>::min()),
                 static_cast<long long>(std::numeric_limits<T>::max()), key);
@@ -147,70 +146,76 @@ class FieldReader {
   }
   template <class E>
     requires std::is_enum_v<E>
-  void Read(JsonNode j, E& v, const std::string& key) {
-    if (j.IsString()) {
-      if constexpr (NamedEnum<E>) {
-        if (ParseEnum(j.String(), v)) return;
-        Fail(key, "a known name of this enumeration");
-      } else {
-        Fail(key, "a number");
+    void Read(JsonNode j, E& v, const std::string& key) {
+      if (j.IsString()) {
+        if constexpr (NamedEnum<E>) {
+          if (ParseEnum(j.String(), v)) return;
+          Fail(key, "a known name of this enumeration");
+        } else {
+          Fail(key, "a number");
+        }
+        return;
       }
-      return;
+      using U = std::underlying_type_t<E>;
+      long long x = static_cast<long long>(v);
+      ReadInteger(j, x, static_cast<long long>(std::numeric_limits<U>::min()),
+                  static_cast<long long>(std::numeric_limits<U>::max()), key);
+      if constexpr (requires(E e) {
+                      { EnumName(e) } -> std::convertible_to<std::string_view>;
+                    }) {
+        // An enum that names its values takes only the numbers it defines.
+        if (std::string_view(EnumName(static_cast<E>(x))).empty())
+          return Fail(key, "a defined value of this enumeration");
+      }
+      v = static_cast<E>(x);
     }
-    using U = std::underlying_type_t<E>;
-    long long x = static_cast<long long>(v);
-    ReadInteger(j, x, static_cast<long long>(std::numeric_limits<U>::min()),
-                static_cast<long long>(std::numeric_limits<U>::max()), key);
-    if constexpr (requires(E e) { { EnumName(e) } -> std::convertible_to<std::string_view>; }) {
-      // An enum that names its values takes only the numbers it defines.
-      if (std::string_view(EnumName(static_cast<E>(x))).empty()) return Fail(key, "a defined value of this enumeration");
+    template <class T>
+    void Read(JsonNode j, std::vector<T>& v, const std::string& key) {
+      if (!j.IsArray()) return Fail(key, "an array");
+      v.clear();
+      v.resize(j.Size());
+      for (std::size_t i = 0; i < j.Size(); ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
     }
-    v = static_cast<E>(x);
-  }
-  template <class T>
-  void Read(JsonNode j, std::vector<T>& v, const std::string& key) {
-    if (!j.IsArray()) return Fail(key, "an array");
-    v.clear();
-    v.resize(j.Size());
-    for (std::size_t i = 0; i < j.Size(); ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
-  }
-  template <class T, std::size_t N>
-  void Read(JsonNode j, std::array<T, N>& v, const std::string& key) {
-    if (!j.IsArray() || j.Size() != N) return Fail(key, "an array of " + std::to_string(N));
-    for (std::size_t i = 0; i < N; ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
-  }
-  template <class T>
-  void Read(JsonNode j, Ref<T>& v, const std::string& key) {
-    if (j.IsNull()) { v = nullptr; return; }
-    if (!j.IsString()) return Fail(key, "an object path (text)");
-    if (!resolvers_) return Fail(key, "no object references in this kind of asset");
-    std::string path = j.String();
-    Ref<T>* target = &v;
-    std::vector<ContentError>* errors = errors_;
-    std::string asset = asset_;
-    resolvers_->push_back([target, path, errors, asset, key](GameObject& root) {
-      GameObject* found = ResolvePath(root, path);
-      T* value = nullptr;
-      if (found) {
-        if constexpr (std::is_same_v<T, GameObject>) value = found;
-        else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
-        else value = found->GetComponent<T>();
+    template <class T, std::size_t N>
+    void Read(JsonNode j, std::array<T, N>& v, const std::string& key) {
+      if (!j.IsArray() || j.Size() != N) return Fail(key, "an array of " + std::to_string(N));
+      for (std::size_t i = 0; i < N; ++i) Read(j.At(i), v[i], key + "[" + std::to_string(i) + "]");
+    }
+    template <class T>
+    void Read(JsonNode j, Ref<T>& v, const std::string& key) {
+      if (j.IsNull()) {
+        v = nullptr;
+        return;
       }
-      if (!value) {
-        errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
-        return false;
-      }
-      *target = value;
-      return true;
-    });
-  }
+      if (!j.IsString()) return Fail(key, "an object path (text)");
+      if (!resolvers_) return Fail(key, "no object references in this kind of asset");
+      std::string path = j.String();
+      Ref<T>* target = &v;
+      std::vector<ContentError>* errors = errors_;
+      std::string asset = asset_;
+      resolvers_->push_back([target, path, errors, asset, key](GameObject& root) {
+        GameObject* found = ResolvePath(root, path);
+        T* value = nullptr;
+        if (found) {
+          if constexpr (std::is_same_v<T, GameObject>) value = found;
+          else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
+          else value = found->GetComponent<T>();
+        }
+        if (!value) {
+          errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
+          return false;
+        }
+        *target = value;
+        return true;
+      });
+    }
   template <class T>
     requires Reflectable<T>
-  void Read(JsonNode j, T& v, const std::string& key) {
-    if (!j.IsObject()) return Fail(key, "an object");
-    FieldReader nested = Nested(j, key);
-    v.Reflect(nested);
-  }
+    void Read(JsonNode j, T& v, const std::string& key) {
+      if (!j.IsObject()) return Fail(key, "an object");
+      FieldReader nested = Nested(j, key);
+      v.Reflect(nested);
+    }
 
  public:
   static GameObject* ResolvePath(GameObject& root, std::string_view path);

@@ -19,9 +19,7 @@ JsonNode JsonNode::Find(std::string_view key) const {
 
 std::string JsonNode::String() const { return json_->get<std::string>(); }
 
-std::shared_ptr<const Json> JsonNode::Copy() const {
-  return std::make_shared<const Json>(json_ ? *json_ : Json());
-}
+std::shared_ptr<const Json> JsonNode::Copy() const { return std::make_shared<const Json>(json_ ? *json_ : Json()); }
 
 bool JsonNode::operator==(const JsonNode& other) const {
   static const Json null;

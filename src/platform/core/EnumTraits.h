@@ -23,7 +23,7 @@
 
 template <class E>
 struct EnumTable {
-  std::span<const E> values;  // defined values, ascending
+  std::span<const E> values;                // defined values, ascending
   std::span<const std::string_view> names;  // names[i] names values[i]
 };
 
@@ -85,10 +85,10 @@ struct EnumTraits {
 #define CAPELINE_ENUM_VALUE(T, name, number) T::name,
 #define CAPELINE_ENUM_NAME(T, name, number) std::string_view{#name},
 
-#define CAPELINE_ENUM(T, LIST)                                                                \
-  enum class T : std::int32_t { LIST(CAPELINE_ENUM_MEMBER, T) };                              \
-  inline constexpr T k##T##Values[] = {LIST(CAPELINE_ENUM_VALUE, T)};                         \
-  inline constexpr std::string_view k##T##Names[] = {LIST(CAPELINE_ENUM_NAME, T)};            \
-  constexpr ::EnumTable<T> EnumTableOf(T) { return {k##T##Values, k##T##Names}; }             \
-  constexpr std::string_view EnumName(T value) { return ::EnumTraits<T>::Name(value); }       \
+#define CAPELINE_ENUM(T, LIST)                                                          \
+  enum class T : std::int32_t { LIST(CAPELINE_ENUM_MEMBER, T) };                        \
+  inline constexpr T k##T##Values[] = {LIST(CAPELINE_ENUM_VALUE, T)};                   \
+  inline constexpr std::string_view k##T##Names[] = {LIST(CAPELINE_ENUM_NAME, T)};      \
+  constexpr ::EnumTable<T> EnumTableOf(T) { return {k##T##Values, k##T##Names}; }       \
+  constexpr std::string_view EnumName(T value) { return ::EnumTraits<T>::Name(value); } \
   constexpr bool ParseEnum(std::string_view name, T& out) { return ::EnumTraits<T>::Parse(name, out); }

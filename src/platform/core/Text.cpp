@@ -22,10 +22,19 @@ Decoded DecodeAt(std::string_view text, std::size_t pos) {
   std::size_t length;
   char32_t cp;
   char32_t minimum;
-  if (lead >= 0xC2 && lead <= 0xDF) { length = 2; cp = lead & 0x1F; minimum = 0x80; }
-  else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; cp = lead & 0x0F; minimum = 0x800; }
-  else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; cp = lead & 0x07; minimum = 0x10000; }
-  else return {kReplacement, 1, false};
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    cp = lead & 0x1F;
+    minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    cp = lead & 0x0F;
+    minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    cp = lead & 0x07;
+    minimum = 0x10000;
+  } else return {kReplacement, 1, false};
   if (pos + length > text.size()) return {kReplacement, 1, false};
   for (std::size_t i = 1; i < length; ++i) {
     unsigned char next = byte(pos + i);
@@ -38,8 +47,7 @@ Decoded DecodeAt(std::string_view text, std::size_t pos) {
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -76,8 +84,8 @@ bool TryParseInt32(std::string_view text, int& out) {
   if (text.front() == '+' || text.front() == '-') text.remove_prefix(1);
   // The magnitude may reach 2^31 for the minimum; checked after every digit.
   long long value = 0;
-  const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                   : std::numeric_limits<int>::max();
+  const long long limit =
+      negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
   for (char c : text) {
     value = value * 10 + (c - '0');
     if (value > limit) return false;

@@ -336,7 +336,8 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
       for (std::size_t i = 0; i < e->parts.size(); ++i) {
         int child = static_cast<int>(i);
         if (filter.Accepts(e->parts[i]))
-          consider(e->parts[i], e->primitives[i], compound->getChildShape(child), pose * compound->getChildTransform(child));
+          consider(e->parts[i], e->primitives[i], compound->getChildShape(child),
+                   pose * compound->getChildTransform(child));
       }
     }
   };

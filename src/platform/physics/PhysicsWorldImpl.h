@@ -76,14 +76,14 @@ struct Entry {
   bool inert = false;      // Body: kinematic without a shape, kept out of Bullet's world
   bool dirty = false;      // Body: shape to rebuild at the next refresh
   bool boundsStale = false; // moved since its broadphase bounds were last updated
-  bool queued = false;     // in the world's list of entries to sync
-  std::uint64_t order = 0; // when it was made: entries sync in this order
+  bool queued = false;      // in the world's list of entries to sync
+  std::uint64_t order = 0;  // when it was made: entries sync in this order
   int cellLo = 0, cellHi = -1;  // Static: the course cells it is listed in (none when lo > hi)
   bool wide = false;            // Static: listed apart, as too long or too far out for cells
   std::uint32_t castMark = 0;   // the last cast that looked at it
   int layer = 0;           // layer the pair filter last saw
-  std::uint64_t stamp = 0; // Body: its transform's stamp at the last sync (an inert body's
-                           // pose is only brought up to date when something reads it)
+  std::uint64_t stamp = 0;  // Body: its transform's stamp at the last sync (an inert body's
+                            // pose is only brought up to date when something reads it)
   // Body, within a step.
   bool awakeAtStart = false;
   bool movedThisStep = false;
@@ -182,7 +182,7 @@ struct PhysicsWorld::Impl {
   // Placement and sync. Moves only mark an object's broadphase bounds stale: an object moved
   // several times between steps is re-bounded (and its new pairs found) once, by Refresh.
   void Refresh();
-  void Changed(Entry& e);    // its transform or layer changed: sync it at the next step
+  void Changed(Entry& e);  // its transform or layer changed: sync it at the next step
   void SyncInert(Entry& body);
   void MarkMoved(Entry& e);
   void UpdateBounds();

@@ -162,7 +162,6 @@ std::filesystem::path KeepAside(const std::filesystem::path& file, std::string& 
   return aside;
 }
 
-
 struct StatementDeleter {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 };
@@ -233,7 +232,9 @@ struct SqlitePreferenceStore::Writer {
       return;
     }
     std::string error;
-    upsert = Prepare(db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value", error);
+    upsert = Prepare(
+        db, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+        error);
     select = Prepare(db, "SELECT value FROM prefs WHERE key = ?1", error);
     eraseAll = Prepare(db, "DELETE FROM prefs", error);
     if (!error.empty()) setupError = "preparing the file: " + error;
@@ -262,7 +263,8 @@ struct SqlitePreferenceStore::Writer {
       if (const int* number = std::get_if<int>(&value)) sqlite3_bind_int(statement, 2, *number);
       else BindText(statement, 2, std::get<std::string>(value));
       if (sqlite3_step(statement) == SQLITE_DONE) continue;
-      fail((std::holds_alternative<int>(value) ? "writing an integer under " : "writing a string under ") + Quoted(key));
+      fail((std::holds_alternative<int>(value) ? "writing an integer under " : "writing a string under ") +
+           Quoted(key));
     }
     if (several && !failure && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
       fail("committing a group of writes");

@@ -152,9 +152,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   std::mutex mutex_;
   std::condition_variable wake_;  // writes are waiting, or the store closes
   std::condition_variable done_;  // a batch was finished
-  Batch pending_;  // every write made since the writer took the last batch
-  std::uint64_t finished_ = 0;      // the last batch the writer finished
-  std::string lastOutcome_;          // empty when that batch was committed
+  Batch pending_;                 // every write made since the writer took the last batch
+  std::uint64_t finished_ = 0;    // the last batch the writer finished
+  std::string lastOutcome_;       // empty when that batch was committed
   std::vector<Loss> losses_;
   bool closing_ = false;
   std::atomic<bool> lossWaiting_{false};  // losses_ holds something: checked on every use

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Bounds.h"
 #include "platform/core/Component.h"
 #include "platform/core/EnumTraits.h"
 #include "platform/core/Math.h"
-#include "platform/core/Bounds.h"
 
 namespace Platform {
 

@@ -21,8 +21,7 @@
 
 namespace Platform {
 
-#define CAPELINE_SIMULATION_SPACES(X, T) \
-  X(T, Local, 0) X(T, World, 1)
+#define CAPELINE_SIMULATION_SPACES(X, T) X(T, Local, 0) X(T, World, 1)
 CAPELINE_ENUM(ParticleSystemSimulationSpace, CAPELINE_SIMULATION_SPACES)
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 

@@ -18,8 +18,7 @@
 
 namespace Platform {
 
-#define CAPELINE_RENDER_MODES(X, T) \
-  X(T, ScreenSpaceOverlay, 0) X(T, WorldSpace, 1)
+#define CAPELINE_RENDER_MODES(X, T) X(T, ScreenSpaceOverlay, 0) X(T, WorldSpace, 1)
 CAPELINE_ENUM(RenderMode, CAPELINE_RENDER_MODES)
 
 class Canvas final : public Behaviour {
