@@ -23,7 +23,10 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
 
-#define CAPELINE_LEVEL_STATES(X, T) X(T, ToBeStart, 0) X(T, InPlay, 1) X(T, Failed, 2) X(T, Passed, 3)
+// clang-format off
+#define CAPELINE_LEVEL_STATES(X, T)                                  \
+  X(T, ToBeStart, 0) X(T, InPlay, 1) X(T, Failed, 2) X(T, Passed, 3)
+// clang-format on
 CAPELINE_ENUM(LevelState, CAPELINE_LEVEL_STATES)
 
 class LevelHelper;

@@ -10,13 +10,18 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 
-#define CAPELINE_PROP_STATES(X, T) X(T, Off, 0) X(T, Show, 1) X(T, Hide, 2)
+// clang-format off
+#define CAPELINE_PROP_STATES(X, T)         \
+  X(T, Off, 0) X(T, Show, 1) X(T, Hide, 2)
+// clang-format on
 CAPELINE_ENUM(PropState, CAPELINE_PROP_STATES)
 
-#define CAPELINE_PROP_TYPES(X, T)                                                              \
-  X(T, Clipboard, 0) X(T, Tray, 1) X(T, Coffee, 2) X(T, Pizza, 3) X(T, CupcakeRight, 4)       \
+// clang-format off
+#define CAPELINE_PROP_TYPES(X, T)                                                                 \
+  X(T, Clipboard, 0) X(T, Tray, 1) X(T, Coffee, 2) X(T, Pizza, 3) X(T, CupcakeRight, 4)           \
   X(T, CupcakeLeft, 5) X(T, Milk, 6) X(T, SodaCan, 7) X(T, Chalk, 8) X(T, Spoon, 9) X(T, Pen, 10) \
   X(T, Cupcake, 11)
+// clang-format on
 CAPELINE_ENUM(PropType, CAPELINE_PROP_TYPES)
 
 struct PropData {

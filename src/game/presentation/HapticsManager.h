@@ -12,7 +12,10 @@
 
 class UIManager;
 
-#define CAPELINE_HAPTICS_TYPES(X, T) X(T, Short, 0) X(T, Medium, 1) X(T, Heavy, 2)
+// clang-format off
+#define CAPELINE_HAPTICS_TYPES(X, T)            \
+  X(T, Short, 0) X(T, Medium, 1) X(T, Heavy, 2)
+// clang-format on
 CAPELINE_ENUM(HapticsType, CAPELINE_HAPTICS_TYPES)
 
 class HapticsManager : public Platform::Behaviour {

@@ -19,10 +19,12 @@
 
 class UIManager;
 
-#define CAPELINE_SOUND_TYPES(X, T)                                                             \
+// clang-format off
+#define CAPELINE_SOUND_TYPES(X, T)                                                               \
   X(T, TapSound, 0) X(T, WinSound, 1) X(T, HvacDestroy, 2) X(T, EnemyHit, 3) X(T, CarDestroy, 4) \
-  X(T, TankDestroy, 5) X(T, SharkSwimming, 6) X(T, BatmanGlider, 7) X(T, RockDestroy, 8)        \
+  X(T, TankDestroy, 5) X(T, SharkSwimming, 6) X(T, BatmanGlider, 7) X(T, RockDestroy, 8)         \
   X(T, FailSound, 9) X(T, CashCollection, 10)
+// clang-format on
 CAPELINE_ENUM(SoundType, CAPELINE_SOUND_TYPES)
 
 // One effect: the source that holds it.

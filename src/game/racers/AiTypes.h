@@ -7,10 +7,16 @@
 
 namespace TX::Structure {
 
-#define CAPELINE_AI_DIFFICULTY_TYPES(X, T) X(T, Perfect, 0) X(T, Modular, 1) X(T, Dumb, 2)
+// clang-format off
+#define CAPELINE_AI_DIFFICULTY_TYPES(X, T)        \
+  X(T, Perfect, 0) X(T, Modular, 1) X(T, Dumb, 2)
+// clang-format on
 CAPELINE_ENUM(AiDifficultyType, CAPELINE_AI_DIFFICULTY_TYPES)
 
-#define CAPELINE_ENEMY_AI_TYPES(X, T) X(T, Competitive, 0) X(T, Dumb, 1)
+// clang-format off
+#define CAPELINE_ENEMY_AI_TYPES(X, T) \
+  X(T, Competitive, 0) X(T, Dumb, 1)
+// clang-format on
 CAPELINE_ENUM(EnemyAiType, CAPELINE_ENEMY_AI_TYPES)
 
 }  // namespace TX::Structure

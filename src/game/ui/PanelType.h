@@ -3,7 +3,9 @@
 
 #include "platform/core/EnumTraits.h"
 
-#define CAPELINE_PANEL_TYPES(X, T) \
+// clang-format off
+#define CAPELINE_PANEL_TYPES(X, T)                                                                \
   X(T, Settings, 0) X(T, LevelComplete, 1) X(T, SuperHeroProgression, 2) X(T, NoInternetPanel, 3) \
   X(T, UpgradeVehicles, 5) X(T, LevelFail, 6)
+// clang-format on
 CAPELINE_ENUM(PanelType, CAPELINE_PANEL_TYPES)

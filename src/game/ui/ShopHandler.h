@@ -27,8 +27,10 @@ class SoundDirector;
 class SuperHeroesShopData;
 
 // The six shop heroes; a hero's SuperHeroType value is its value here + 1.
-#define CAPELINE_SHOP_SUPER_HEROES(X, T) \
+// clang-format off
+#define CAPELINE_SHOP_SUPER_HEROES(X, T)                                                            \
   X(T, Spiderman, 0) X(T, Ironman, 1) X(T, Aquaman, 2) X(T, Flash, 3) X(T, Batman, 4) X(T, Hulk, 5)
+// clang-format on
 CAPELINE_ENUM(ShopSuperHeroes, CAPELINE_SHOP_SUPER_HEROES)
 
 class ShopHandler : public Platform::Behaviour {

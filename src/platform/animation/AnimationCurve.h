@@ -32,7 +32,10 @@ struct Keyframe {
   void Reflect(FieldReader& f);
 };
 
-#define CAPELINE_WRAP_MODES(X, T) X(T, Clamp, 0) X(T, Loop, 1) X(T, PingPong, 2)
+// clang-format off
+#define CAPELINE_WRAP_MODES(X, T)                \
+  X(T, Clamp, 0) X(T, Loop, 1) X(T, PingPong, 2)
+// clang-format on
 CAPELINE_ENUM(WrapMode, CAPELINE_WRAP_MODES)
 
 class AnimationCurve {

@@ -14,8 +14,11 @@
 
 namespace Platform {
 
-#define CAPELINE_PRIMITIVE_TYPES(X, T) \
-  X(T, None, 0) X(T, Box, 1) X(T, Sphere, 2) X(T, Capsule, 3) X(T, Cylinder, 4) X(T, Plane, 5) X(T, Quad, 6)
+// clang-format off
+#define CAPELINE_PRIMITIVE_TYPES(X, T)                                                         \
+  X(T, None, 0) X(T, Box, 1) X(T, Sphere, 2) X(T, Capsule, 3) X(T, Cylinder, 4) X(T, Plane, 5) \
+  X(T, Quad, 6)
+// clang-format on
 CAPELINE_ENUM(PrimitiveType, CAPELINE_PRIMITIVE_TYPES)
 
 struct Mesh {

@@ -21,7 +21,10 @@
 
 namespace Platform {
 
-#define CAPELINE_SIMULATION_SPACES(X, T) X(T, Local, 0) X(T, World, 1)
+// clang-format off
+#define CAPELINE_SIMULATION_SPACES(X, T) \
+  X(T, Local, 0) X(T, World, 1)
+// clang-format on
 CAPELINE_ENUM(ParticleSystemSimulationSpace, CAPELINE_SIMULATION_SPACES)
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 

@@ -18,7 +18,10 @@
 
 namespace Platform {
 
-#define CAPELINE_RENDER_MODES(X, T) X(T, ScreenSpaceOverlay, 0) X(T, WorldSpace, 1)
+// clang-format off
+#define CAPELINE_RENDER_MODES(X, T)               \
+  X(T, ScreenSpaceOverlay, 0) X(T, WorldSpace, 1)
+// clang-format on
 CAPELINE_ENUM(RenderMode, CAPELINE_RENDER_MODES)
 
 class Canvas final : public Behaviour {

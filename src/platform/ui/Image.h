@@ -14,10 +14,15 @@
 
 namespace Platform {
 
-#define CAPELINE_IMAGE_TYPES(X, T) X(T, Simple, 0) X(T, Filled, 1)
+// clang-format off
+#define CAPELINE_IMAGE_TYPES(X, T) \
+  X(T, Simple, 0) X(T, Filled, 1)
+// clang-format on
 CAPELINE_ENUM(ImageType, CAPELINE_IMAGE_TYPES)
-#define CAPELINE_FILL_METHODS(X, T) \
+// clang-format off
+#define CAPELINE_FILL_METHODS(X, T)                                                             \
   X(T, Horizontal, 0) X(T, Vertical, 1) X(T, Radial90, 2) X(T, Radial180, 3) X(T, Radial360, 4)
+// clang-format on
 CAPELINE_ENUM(FillMethod, CAPELINE_FILL_METHODS)
 
 class Image final : public Graphic {

@@ -13,10 +13,12 @@
 
 namespace Platform {
 
-#define CAPELINE_TEXT_ANCHORS(X, T)                                                                       \
-  X(T, UpperLeft, 0)                                                                                      \
-  X(T, UpperCenter, 1) X(T, UpperRight, 2) X(T, MiddleLeft, 3) X(T, MiddleCenter, 4) X(T, MiddleRight, 5) \
-      X(T, LowerLeft, 6) X(T, LowerCenter, 7) X(T, LowerRight, 8)
+// clang-format off
+#define CAPELINE_TEXT_ANCHORS(X, T)                                                  \
+  X(T, UpperLeft, 0) X(T, UpperCenter, 1) X(T, UpperRight, 2) X(T, MiddleLeft, 3)    \
+  X(T, MiddleCenter, 4) X(T, MiddleRight, 5) X(T, LowerLeft, 6) X(T, LowerCenter, 7) \
+  X(T, LowerRight, 8)
+// clang-format on
 CAPELINE_ENUM(TextAnchor, CAPELINE_TEXT_ANCHORS)
 
 enum class FontStyles : unsigned { Normal = 0, Bold = 1, Italic = 2, Strikethrough = 4 };
