@@ -22,6 +22,7 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
+#include "support/TraceOfRace.h"
 
 namespace {
 
@@ -47,18 +48,11 @@ std::string TraceOfRace(const SessionOptions& options, const std::string& player
   auto session = GameSession::Open(options, error);
   EXPECT_TRUE(session) << error;
   if (!session) return {};
-  auto policy = Race::MakePolicy(player, 0.35, 7, error);
-  EXPECT_TRUE(policy) << error;
-  std::ostringstream trace;
-  Race::RaceRunner runner(*session);
-  Race::RaceOptions race;
-  race.trace = &trace;
-  race.limitSeconds = seconds;
-  race.throughToNextLevel = false;
-  Race::RaceResult r = runner.Race(*policy, race);
+  Race::RaceResult r;
+  std::string trace = TestSupport::TraceOfRace(*session, player, seconds, &r);
   EXPECT_EQ(r.problem, "");
   if (result) *result = r;
-  return trace.str();
+  return trace;
 }
 
 TEST(RaceRunner, TheSameSeedAndInputsReplayByteForByte) {

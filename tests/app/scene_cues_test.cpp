@@ -3,13 +3,10 @@
 // tell them apart. Reading them leaves the race as it is: its trace stays byte for byte.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "app/GameSession.h"
 #include "app/play/SceneCueSource.h"
-#include "app/race/PlayerPolicy.h"
-#include "app/race/RaceRunner.h"
 #include "game/data/Prefs.h"
+#include "support/TraceOfRace.h"
 
 namespace {
 
@@ -51,16 +48,7 @@ Watched Race(int index, double seconds, bool watch) {
     cues = system.get();
     session->engine().AddSystem(std::move(system));
   }
-  auto policy = Race::MakePolicy("hint", 0.35, 7, error);
-  EXPECT_TRUE(policy) << error;
-  std::ostringstream trace;
-  Race::RaceRunner runner(*session);
-  Race::RaceOptions race;
-  race.trace = &trace;
-  race.limitSeconds = seconds;
-  race.throughToNextLevel = false;
-  runner.Race(*policy, race);
-  w.trace = trace.str();
+  w.trace = TestSupport::TraceOfRace(*session, "hint", seconds);
   if (cues) w.mostRacers = cues->mostRacers, w.bursts = cues->bursts;
   return w;
 }

@@ -131,6 +131,24 @@ INSTANTIATE_TEST_SUITE_P(BothStores, PreferenceStoreTest, testing::ValuesIn(stor
 class SqlitePreferenceStoreTest : public testing::Test {
  protected:
   std::filesystem::path path() const { return dir_ / "prefs.sqlite"; }
+  // Forks a game that opens the store and runs `writes`, which reports on the file descriptor it
+  // is given; the child ends there. Returns the child (or -1) and the reports' read end.
+  pid_t ForkWriter(int& reports, const std::function<void(SqlitePreferenceStore&, int)>& writes) const {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+      close(ends[0]);
+      std::string error;
+      auto store = SqlitePreferenceStore::Open(path(), error);
+      if (!store) _exit(2);
+      writes(*store, ends[1]);
+      _exit(5);
+    }
+    close(ends[1]);
+    reports = ends[0];
+    return child;
+  }
   TempDir dir_;
 };
 
@@ -221,33 +239,25 @@ std::string Numbered(char prefix, int i) {
 // A killed game must not lose a write that had reached the file (lastError() waits for it),
 // nor leave a store that fails to open.
 TEST_F(SqlitePreferenceStoreTest, EveryCommittedWriteSurvivesSigkillMidBurst) {
-  int reports[2];
-  ASSERT_EQ(pipe(reports), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(reports[0]);
-    std::string error;
-    auto store = SqlitePreferenceStore::Open(path(), error);
-    if (!store) _exit(2);
+  int reports = -1;
+  pid_t child = ForkWriter(reports, [](SqlitePreferenceStore& store, int report) {
     for (int i = 0; i < 1'000'000; ++i) {
       if (i % 2 == 0) {
-        store->SetInt(Numbered('k', i), i);
+        store.SetInt(Numbered('k', i), i);
       } else {
-        store->SetString(Numbered('k', i), Numbered('v', i));
+        store.SetString(Numbered('k', i), Numbered('v', i));
       }
-      if (!store->lastError().empty()) _exit(3);
-      if (write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+      if (!store.lastError().empty()) _exit(3);
+      if (write(report, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
     }
-    _exit(5);
-  }
-  close(reports[1]);
+  });
+  ASSERT_GE(child, 0);
 
   std::vector<int> returned;
   std::string pending;
   auto readReports = [&] {
     char buffer[4096];
-    ssize_t n = read(reports[0], buffer, sizeof buffer);
+    ssize_t n = read(reports, buffer, sizeof buffer);
     if (n <= 0) return false;
     pending.append(buffer, static_cast<std::size_t>(n));
     while (pending.size() >= sizeof(int)) {
@@ -263,7 +273,7 @@ TEST_F(SqlitePreferenceStoreTest, EveryCommittedWriteSurvivesSigkillMidBurst) {
   kill(child, SIGKILL);
   while (readReports()) {
   }
-  close(reports[0]);
+  close(reports);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
@@ -310,34 +320,26 @@ TEST_F(SqlitePreferenceStoreTest, AWriteReadsBackAtOnceAndReachesTheFileOnFlush)
 // Killed with writes still on their way, the file holds the game's writes in the order made, up
 // to some point: a later write never without an earlier one, a group never in part.
 TEST_F(SqlitePreferenceStoreTest, AGameKilledWithWritesOnTheirWayKeepsThemInOrder) {
-  int reports[2];
-  ASSERT_EQ(pipe(reports), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(reports[0]);
-    std::string error;
-    auto store = SqlitePreferenceStore::Open(path(), error);
-    if (!store) _exit(2);
+  int reports = -1;
+  pid_t child = ForkWriter(reports, [](SqlitePreferenceStore& store, int report) {
     for (int i = 1; i < 1'000'000; ++i) {
-      store->SetInt("Step", i);
+      store.SetInt("Step", i);
       {
-        Platform::PreferenceGroup both(*store);
-        store->SetInt("A", i);
-        store->SetString("B", std::to_string(i));
+        Platform::PreferenceGroup both(store);
+        store.SetInt("A", i);
+        store.SetString("B", std::to_string(i));
       }
       if (i % 50 == 0) {
-        store->Flush();
-        if (write(reports[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
+        store.Flush();
+        if (write(report, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
       }
     }
-    _exit(5);
-  }
-  close(reports[1]);
+  });
+  ASSERT_GE(child, 0);
   int flushed = 0;
-  for (int i = 0; flushed < 500 && read(reports[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) flushed = i;
+  for (int i = 0; flushed < 500 && read(reports, &i, sizeof i) == static_cast<ssize_t>(sizeof i);) flushed = i;
   kill(child, SIGKILL);
-  close(reports[0]);
+  close(reports);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
