@@ -12,7 +12,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAccess.h"
 #include "platform/ui/UiHitTest.h"
+#include "platform/ui/UiQuery.h"
 #include "support/TwoButtonScreen.h"
 
 namespace {
@@ -149,6 +151,42 @@ TEST_F(UiSceneTest, AControlIsReachedWhenNothingCoversItsCentre) {
   EXPECT_FALSE(UiHitTest::Reaches(engine, *back));
   EXPECT_FALSE(UiHitTest::QuadOf(*back->GetComponent<RectTransform>()));
   EXPECT_TRUE(UiHitTest::Reaches(engine, *lowerButton));
+}
+
+// By path, UiAccess presses only what a tap would reach, and a path that leads nowhere or to
+// the wrong kind of object answers false or nothing.
+TEST_F(UiSceneTest, UiAccessPressesByPathOnlyWhatATapWouldReach) {
+  int backPresses = 0, lowerPresses = 0;
+  back->onClick().AddListener([&] { ++backPresses; });
+  lowerButton->onClick().AddListener([&] { ++lowerPresses; });
+  front->GetComponent<RectTransform>()->SetAnchoredPosition({175, 100});  // over Back's right part only
+  EXPECT_TRUE(UiAccess::Press("Canvas/Back"));
+  EXPECT_FALSE(UiAccess::Press("Lower/LowerButton")) << "the upper canvas covers it";
+  EXPECT_EQ(backPresses, 1);
+  EXPECT_EQ(lowerPresses, 0);
+  front->transform().SetLocalScale({3, 3, 1});  // grown over Back's centre
+  EXPECT_FALSE(UiAccess::Reachable("Canvas/Back"));
+  EXPECT_FALSE(UiAccess::Press("Canvas/Back"));
+  EXPECT_TRUE(UiAccess::Interactable("Canvas/Back")) << "it still takes input where it shows";
+  EXPECT_TRUE(UiAccess::Press("Canvas/Front"));
+  EXPECT_EQ(backPresses, 1);
+
+  UiQuery::Find<Text>("Canvas/Front/Label")->SetText("Go");
+  EXPECT_EQ(UiAccess::ReadText("Canvas/Front/Label"), "Go");
+  EXPECT_FALSE(UiAccess::Press("Canvas/Front/Label")) << "not a button";
+  EXPECT_FALSE(UiAccess::Type("Canvas/Front", "x")) << "not a field";
+  EXPECT_FALSE(UiAccess::Fill("Canvas/Front/Label"));
+  EXPECT_NEAR(UiAccess::Scale("Canvas/Front")->x, 3, 1e-6f);
+  for (const char* nowhere : {"Canvas/Nowhere", "Nowhere", "Canvas/Back[1]", "Canvas/[9]"}) {
+    EXPECT_FALSE(UiAccess::Press(nowhere)) << nowhere;
+    EXPECT_FALSE(UiAccess::Visible(nowhere)) << nowhere;
+    EXPECT_FALSE(UiAccess::ReadText(nowhere)) << nowhere;
+    EXPECT_FALSE(UiAccess::Scale(nowhere)) << nowhere;
+  }
+  canvas->gameObject().SetActive(false);
+  EXPECT_FALSE(UiAccess::Visible("Canvas/Back"));
+  EXPECT_TRUE(UiAccess::Press("Lower/LowerButton")) << "nothing covers it now";
+  EXPECT_EQ(lowerPresses, 1);
 }
 
 }  // namespace

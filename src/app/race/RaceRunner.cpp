@@ -15,11 +15,11 @@
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiAccess.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiAccess.h"
 #include "platform/ui/UiQuery.h"
 #include "sim/OfflineAnalytics.h"
 
@@ -64,15 +64,15 @@ class HudButtons {
 
   std::string Path(int i) const { return ButtonPath(hud_, i); }
 
-  // Shown and taking input, as UiAccess::Interactable answers for the button's path.
+  // Shown and taking input, as Platform::UiAccess::Interactable answers for the button's path.
   bool Pressable(int i) {
     Slot& slot = At(i);
     if (!slot.button) slot.button = Platform::UiQuery::Find<Platform::Button>(Path(i));
-    if (!slot.button) return UiAccess::Interactable(Path(i));  // not a button: whatever the path holds
+    if (!slot.button) return Platform::UiAccess::Interactable(Path(i));  // not a button: whatever the path holds
     return slot.button->IsInteractable();
   }
 
-  // The button's tutorial hand shows, as UiAccess::Visible answers for its path.
+  // The button's tutorial hand shows, as Platform::UiAccess::Visible answers for its path.
   bool HandShown(int i) {
     Slot& slot = At(i);
     if (!slot.hand) slot.hand = Platform::UiQuery::Find(Path(i) + "/tutorialHand");
@@ -164,7 +164,7 @@ void WriteTraceLine(std::ostream& out, long frame, double time, const std::vecto
 // The level-complete panel's advertised reward is the arrow's highest multiple.
 bool ArrowAtBest() {
   const UIManager* ui = UIManager::Instance;
-  std::optional<std::string> shown = UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText");
+  std::optional<std::string> shown = Platform::UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText");
   return ui && shown && *shown == std::to_string(ArrowMultiplier::MultiplierAt(0) * ui->levelCompleteReward);
 }
 
@@ -200,7 +200,7 @@ bool RaceRunner::ReachMenu(RaceResult& result) {
     loaded_ = true;
   }
   // As a player does: wait until the splash, the loading screen or an ad no longer covers it.
-  if (!driver_.RunUntil([] { return UiAccess::Reachable(kPlayButton); }, kMenuWait)) {
+  if (!driver_.RunUntil([] { return Platform::UiAccess::Reachable(kPlayButton); }, kMenuWait)) {
     result.problem = "the main menu's play button never became pressable";
     return false;
   }
@@ -277,7 +277,7 @@ void RaceRunner::RunRace(PlayerPolicy& player, const RaceOptions& options, RaceR
     return;
   }
   result.outcome = Outcome::Finished;
-  result.winText = UiAccess::ReadText("ui/winbarText").value_or("");
+  result.winText = Platform::UiAccess::ReadText("ui/winbarText").value_or("");
   try {
     result.position = std::stoi(result.winText);
   } catch (const std::exception&) {
@@ -321,7 +321,7 @@ void RaceRunner::AfterRace(const RaceOptions& options, RaceResult& result) {
 }
 
 bool RaceRunner::Press(std::string_view path, RaceResult& result) {
-  if (!UiAccess::Press(path)) return false;
+  if (!Platform::UiAccess::Press(path)) return false;
   result.presses.push_back({session_.engine().time().frameCount, std::string(path)});
   return true;
 }

@@ -89,7 +89,7 @@ class RaceRunner {
   void RunRace(PlayerPolicy& player, const RaceOptions& options, RaceResult& result);
   void AfterRace(const RaceOptions& options, RaceResult& result);
   long EventsSent() const;
-  // UiAccess::Press, recorded when it takes.
+  // Platform::UiAccess::Press, recorded when it takes.
   bool Press(std::string_view path, RaceResult& result);
 
   GameSession& session_;

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "game/level/LevelManager.h"
-#include "game/ui/UiAccess.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/UiAccess.h"
 
 namespace Race {
 
@@ -173,7 +173,7 @@ bool ReplayRun::BeforeStep() {
   long frame = Platform::Engine::Current().time().frameCount;
   for (; next_ < replay_.presses.size() && replay_.presses[next_].step <= frame; ++next_) {
     const RecordedPress& press = replay_.presses[next_];
-    if (!UiAccess::Press(press.path)) {
+    if (!Platform::UiAccess::Press(press.path)) {
       problem_ = fmt::format("the replay went out of step with the game: at step {} the button at \"{}\" took no press",
                              frame, press.path);
       return false;

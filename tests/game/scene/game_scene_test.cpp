@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "support/Splash.h"
 #include "game/GameScene.h"
 #include "game/level/BombHandler.h"
 #include "game/level/LevelHelper.h"
@@ -14,12 +13,13 @@
 #include "game/presentation/CameraController.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiAccess.h"
-#include "platform/core/Log.h"
 #include "platform/content/Prefab.h"
-#include "platform/render/Camera.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiAccess.h"
 #include "support/RaceScene.h"
+#include "support/Splash.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(GameScene, TheSecondGameModeIsSceneOneAndLeadsBack) {
   run.driver.Step();
   EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kArcadeIdleBuildIndex);
   EXPECT_EQ(UIManager::Instance, nullptr);
-  ASSERT_TRUE(UiAccess::Press("arcadeIdle/backButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("arcadeIdle/backButton"));
   run.driver.Step();
   EXPECT_EQ(run.engine.activeSceneIndex(), GameScene::kBuildIndex);
   EXPECT_NE(LevelMakerManager::instance, nullptr);
@@ -152,20 +152,21 @@ TEST_P(GameSceneLevels, FirstFrameShowsTheMenuOnTheStoredLevelAndPlayStartsTheRa
     EXPECT_FLOAT_EQ(racer->transform().position().z, start->position().z + 7.0f * static_cast<float>(k)) << k;
   }
 
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
-  EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/gameplayPanel"));
   ASSERT_NE(LevelManager::instance, nullptr);
   EXPECT_NE(LevelManager::instance->currentLevelState, LevelState::InPlay);
 
   ASSERT_NE(CameraController::inst, nullptr);
   EXPECT_FALSE(CameraController::inst->firstTouch) << "the opening shot holds on the menu";
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
   run.driver.Step();
   EXPECT_EQ(LevelManager::instance->currentLevelState, LevelState::InPlay);
   EXPECT_TRUE(CameraController::inst->firstTouch);
-  EXPECT_TRUE(UiAccess::Visible("ui/gameplayPanel"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/gameplayPanel"));
   for (std::size_t i = 0; i < 3; ++i)
-    EXPECT_EQ(UiAccess::Visible("ui/gameplayPanel/button[" + std::to_string(i) + "]"), i < GetParam().forms) << i;
+    EXPECT_EQ(Platform::UiAccess::Visible("ui/gameplayPanel/button[" + std::to_string(i) + "]"), i < GetParam().forms)
+        << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GameSceneLevels, testing::Values(StoredLevel{2, 2}, StoredLevel{4, 3}));
@@ -187,7 +188,7 @@ TEST(GameScene, ABombAheadGoesOffInTheRaceAndOneOutOfViewDoesNot) {
   float distance = -1;
   ahead->OnDetection.AddListener([&] { distance = ahead->transform().position().z - player->transform().position().z; });
 
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
   ASSERT_TRUE(run.driver.RunUntil([&] { return distance >= 0; }, 20)) << "the bomb ahead never went off";
   EXPECT_LE(distance, BombHandler::kTriggerDistance);
   EXPECT_GT(distance, BombHandler::kTriggerDistance - 2) << "it went off as soon as the player came within range";
@@ -201,7 +202,7 @@ std::string PressFirst(GameSceneRun& run, const std::vector<std::string>& paths,
   run.driver.RunUntil(
       [&] {
         for (const std::string& p : paths)
-          if (UiAccess::Press(p)) return !(pressed = p).empty();
+          if (Platform::UiAccess::Press(p)) return !(pressed = p).empty();
         return false;
       },
       seconds);
@@ -222,17 +223,18 @@ TEST(GameScene, TheProgressionPanelOffersTheButtonsOfTheShippedLevelsProgress) {
     GameSceneRun run;
     StoreProgress(c.index);
     run.Load();
-    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
     run.driver.RunSeconds(2);
     LevelManager::instance->LevelComplete(0);
     run.driver.RunSeconds(8);  // the panel opens a second later and every button has popped
     ASSERT_TRUE(UIManager::Instance->vehicleProgression->isActive);
     for (const std::string& b : buttons) {
       bool expected = std::find(c.shown.begin(), c.shown.end(), b) != c.shown.end();
-      auto scale = UiAccess::Scale("ui/progressionPanel/frame/" + b);
-      EXPECT_EQ(UiAccess::Visible("ui/progressionPanel/frame/" + b) && scale && scale->x > 0.99f, expected) << b;
+      auto scale = Platform::UiAccess::Scale("ui/progressionPanel/frame/" + b);
+      EXPECT_EQ(Platform::UiAccess::Visible("ui/progressionPanel/frame/" + b) && scale && scale->x > 0.99f, expected)
+          << b;
     }
-    ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/" + c.shown.back()));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/progressionPanel/frame/" + c.shown.back()));
     ASSERT_TRUE(run.driver.RunUntil([] { return UIManager::Instance->levelCompletePanelManager->isActive; }, 2));
   }
 }
@@ -257,8 +259,8 @@ TEST(GameScene, TwoLoopsThroughButtonsBuildTheNextLevelAndKeepCashAndHeroLevels)
     EXPECT_EQ(builder->currentLevelIndex, 4 + loop);
     int cash = Prefs::UserCash();
     // After the reload the loading screen covers the menu for a while.
-    ASSERT_TRUE(run.driver.RunUntil([] { return UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
-    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+    ASSERT_TRUE(run.driver.RunUntil([] { return Platform::UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
     ASSERT_FALSE(PressFirst(run, {"ui/gameplayPanel/button[1]"}, 5).empty());
     EXPECT_EQ(TX::Structure::SuperHeroController::PlayerController->_currentSuperHeroType,
               builder->availableSuperHeroes[1]);

@@ -8,16 +8,16 @@
 #include <cmath>
 #include <string>
 
-#include "support/Splash.h"
 #include "game/GameScene.h"
 #include "game/level/LevelHelper.h"
 #include "game/level/LevelMakerManager.h"
 #include "game/level/LevelManager.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/UiAccess.h"
 #include "platform/core/Log.h"
+#include "platform/ui/UiAccess.h"
 #include "support/RaceScene.h"
+#include "support/Splash.h"
 
 namespace {
 
@@ -35,10 +35,11 @@ class LevelFinish : public testing::TestWithParam<int> {
   // Presses the button whose tutorial hand shows, on the HUD in use (levels with more than
   // three forms use the wide one).
   static void FollowTheHand() {
-    std::string hud = UiAccess::Visible("ui/testingGameplayPanel") ? "ui/testingGameplayPanel" : "ui/gameplayPanel";
+    std::string hud =
+        Platform::UiAccess::Visible("ui/testingGameplayPanel") ? "ui/testingGameplayPanel" : "ui/gameplayPanel";
     for (int i = 0; i < Tests::RaceScene::kHudButtons; ++i) {
       std::string button = hud + "/button[" + std::to_string(i) + "]";
-      if (UiAccess::Visible(button + "/tutorialHand")) UiAccess::Press(button);
+      if (Platform::UiAccess::Visible(button + "/tutorialHand")) Platform::UiAccess::Press(button);
     }
   }
 
@@ -60,7 +61,7 @@ TEST_P(LevelFinish, APlayerFollowingTheHandFinishesTheLevel) {
   Tests::EndSplash();
   ASSERT_EQ(LevelMakerManager::instance->currentLevelIndex, index);
   SuperHeroController& player = *SuperHeroController::PlayerController;
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
 
   float lowest = 0;
   bool finite = true;

@@ -6,10 +6,10 @@
 #include "UiScene.h"
 #include "game/ui/CoinsCollector.h"
 #include "game/ui/Extensions.h"
-#include "game/ui/UiAccess.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiAccess.h"
 #include "platform/ui/UiQuery.h"
 
 namespace {
@@ -53,16 +53,16 @@ TEST(UiPaths, PressTypeAndReadAnswerNothingForPathsThatLeadNowhere) {
   UiScene scene;
   scene.Build();
   scene.SkipSplash();
-  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/noSuchButton"));
-  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/cashText"));  // not a button
-  EXPECT_FALSE(UiAccess::Type("ui/mainPanel/playButton", "x"));
-  EXPECT_FALSE(UiAccess::ReadText("ui/nowhere").has_value());
-  EXPECT_FALSE(UiAccess::Fill("ui/mainPanel/cashText").has_value());
-  EXPECT_FALSE(UiAccess::Visible("ui/nowhere"));
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel/playButton"));
-  EXPECT_FALSE(UiAccess::Press("ui/gameplayPanel/button[0]"));  // the HUD is hidden on the menu
-  EXPECT_TRUE(UiAccess::Scale("ui/testingGameplayPanel/button[4]").has_value());  // five wide buttons
-  EXPECT_FALSE(UiAccess::Scale("ui/gameplayPanel/button[3]").has_value());      // three normal ones
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/mainPanel/noSuchButton"));
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/mainPanel/cashText"));  // not a button
+  EXPECT_FALSE(Platform::UiAccess::Type("ui/mainPanel/playButton", "x"));
+  EXPECT_FALSE(Platform::UiAccess::ReadText("ui/nowhere").has_value());
+  EXPECT_FALSE(Platform::UiAccess::Fill("ui/mainPanel/cashText").has_value());
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/nowhere"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel/playButton"));
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/gameplayPanel/button[0]"));  // the HUD is hidden on the menu
+  EXPECT_TRUE(Platform::UiAccess::Scale("ui/testingGameplayPanel/button[4]").has_value());  // five wide buttons
+  EXPECT_FALSE(Platform::UiAccess::Scale("ui/gameplayPanel/button[3]").has_value());        // three normal ones
 }
 
 TEST(CoinsCollector, TheOlderBurstLandsEveryCoinAndReportsOnce) {
@@ -138,16 +138,16 @@ TEST(UiFlowUtilities, FeedbackMailsSupportAndArcadeIdleIsTheSecondScene) {
   scene.engine.RegisterScene(1, "ArcadeIdle", [](Platform::Engine& e) { BuildArcadeIdleScene(e); });
   scene.Build();
   scene.SkipSplash();
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/feedbackButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/feedbackButton"));
   ASSERT_EQ(mail.opened.size(), 1u);
   EXPECT_EQ(mail.opened[0], scene.ui->supportMailAddress + "?subject=&body=");
   Platform::Services::Set<Platform::MailLink>(nullptr);
 
   scene.ui->SwitchToArcadeIdle();
   EXPECT_EQ(scene.engine.activeSceneIndex(), 1);
-  EXPECT_EQ(UiAccess::ReadText("arcadeIdle/title"), "Arcade Idle");
+  EXPECT_EQ(Platform::UiAccess::ReadText("arcadeIdle/title"), "Arcade Idle");
   int loads = scene.loads;
-  ASSERT_TRUE(UiAccess::Press("arcadeIdle/backButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("arcadeIdle/backButton"));
   EXPECT_EQ(scene.engine.activeSceneIndex(), 0);
   EXPECT_EQ(scene.loads, loads + 1);
 }
@@ -162,7 +162,7 @@ TEST(UiFlowUtilities, ClearValuesForgetsEverythingAndReloads) {
   EXPECT_EQ(scene.loads, loads + 1);
   EXPECT_EQ(AddOns::Prefs::UserCash(), 0);
   EXPECT_EQ(AddOns::Prefs::UserLev(), 1);
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "0");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/cashText"), "0");
 }
 
 }  // namespace

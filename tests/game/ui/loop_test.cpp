@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
-#include "game/ui/UiAccess.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/ui/UiAccess.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -24,7 +24,7 @@ void Finish(UiScene& scene) {
 
 bool PressWhenReady(UiScene& scene, const std::string& path, double seconds) {
   bool pressed = false;
-  scene.RunUntil([&] { return pressed = UiAccess::Press(path); }, seconds);
+  scene.RunUntil([&] { return pressed = Platform::UiAccess::Press(path); }, seconds);
   return pressed;
 }
 
@@ -45,11 +45,11 @@ TEST_F(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
 
   // Race 1: level 1, the progression panel, then the reward with the ad.
   EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 1);
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
   ASSERT_TRUE(PressWhenReady(scene, "ui/gameplayPanel/button[1]", 3));
   EXPECT_EQ(scene.player->_currentSuperHeroType, SuperHeroType::Spiderman);
   Finish(scene);
-  EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/gameplayPanel"));
   ASSERT_TRUE(PressWhenReady(scene, "ui/progressionPanel/frame/noThanksButton", 8));
   ASSERT_TRUE(PressWhenReady(scene, "ui/levelCompletePanel/frame/claimButton", 5));
   RunAd();
@@ -65,10 +65,10 @@ TEST_F(ScreensLoop, TwoRacesThroughButtonsKeepCashAndHeroLevelsInTheStore) {
   EXPECT_EQ(scene.builder->availableSuperHeroes, scene.levels[2].level.superHeroes);
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 0);
   EXPECT_FALSE(scene.ui->DisplayingSplashScreen);  // a reload skips the splash
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), std::to_string(paid));
-  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/playButton")) << "the loading screen covers the menu";
-  ASSERT_TRUE(scene.RunUntil([] { return UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/cashText"), std::to_string(paid));
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/mainPanel/playButton")) << "the loading screen covers the menu";
+  ASSERT_TRUE(scene.RunUntil([] { return Platform::UiAccess::Reachable("ui/mainPanel/playButton"); }, 10));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
   ASSERT_TRUE(PressWhenReady(scene, "ui/gameplayPanel/button[2]", 3));
   EXPECT_EQ(scene.player->_currentSuperHeroType, SuperHeroType::Ironman);
   Finish(scene);

@@ -8,8 +8,8 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/Tween.h"
-#include "game/ui/UiAccess.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiAccess.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::map<std::string, double> PopStarts(UiScene& scene, const std::vector<std::s
   double begin = Platform::Time::time();
   scene.RunUntil([&] {
     for (const std::string& p : paths)
-      if (!starts.count(p) && UiAccess::Scale(p)->x > 0) starts[p] = Platform::Time::time() - begin;
+      if (!starts.count(p) && Platform::UiAccess::Scale(p)->x > 0) starts[p] = Platform::Time::time() - begin;
     return false;
   }, seconds);
   return starts;
@@ -50,7 +50,7 @@ TEST(Panels, ItemsPopAfterTheFrameOneAfterAnotherAndTheLateItemLast) {
       EXPECT_GT(starts[items[i]], expected[i] - frame) << items[i];
       EXPECT_LE(starts[items[i]], expected[i] + 2 * frame) << items[i];
     }
-    EXPECT_NEAR(UiAccess::Scale("ui/levelCompletePanel/frame")->x, 1, 1e-5);
+    EXPECT_NEAR(Platform::UiAccess::Scale("ui/levelCompletePanel/frame")->x, 1, 1e-5);
   }
 }
 
@@ -62,22 +62,22 @@ TEST(Panels, ProgressionFromFortyToSeventyCountsFillsAndThenOffersUnlockNow) {
   scene.SkipSplash();
   scene.ui->OpenVehicleProgression();
   EXPECT_TRUE(scene.ui->vehicleProgression->isActive);
-  EXPECT_NEAR(*UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.4f, 1e-5);
-  EXPECT_EQ(UiAccess::Sprite("ui/progressionPanel/frame/hero/picture"), "IronmanProgression");
-  EXPECT_EQ(UiAccess::Sprite("ui/progressionPanel/frame/hero/silhouette"), "IronmanSilhouette");
-  EXPECT_EQ(UiAccess::ReadText("ui/progressionPanel/frame/percentage"), " 40%s ");
+  EXPECT_NEAR(*Platform::UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.4f, 1e-5);
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/progressionPanel/frame/hero/picture"), "IronmanProgression");
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/progressionPanel/frame/hero/silhouette"), "IronmanSilhouette");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/progressionPanel/frame/percentage"), " 40%s ");
   scene.Run(0.3);
-  EXPECT_EQ(UiAccess::ReadText("ui/progressionPanel/frame/percentage"), "70%");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/progressionPanel/frame/percentage"), "70%");
   // The picture pops at 0.6 s (0.15 s + its settle), then fills for 1.2 s.
   scene.Run(1.3);
-  EXPECT_LT(*UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.7f);
-  EXPECT_EQ(UiAccess::Scale("ui/progressionPanel/frame/unlockNowButton")->x, 0);
+  EXPECT_LT(*Platform::UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.7f);
+  EXPECT_EQ(Platform::UiAccess::Scale("ui/progressionPanel/frame/unlockNowButton")->x, 0);
   auto starts = PopStarts(scene, {"ui/progressionPanel/frame/unlockNowButton", "ui/progressionPanel/frame/noThanksButton"}, 3);
-  EXPECT_NEAR(*UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.7f, 1e-5);
+  EXPECT_NEAR(*Platform::UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 0.7f, 1e-5);
   double gap = starts["ui/progressionPanel/frame/noThanksButton"] - starts["ui/progressionPanel/frame/unlockNowButton"];
   EXPECT_NEAR(gap, 2.1, 2.0 / 60);
-  EXPECT_EQ(UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 0);
-  EXPECT_EQ(UiAccess::Scale("ui/progressionPanel/frame/okButton")->x, 0);
+  EXPECT_EQ(Platform::UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 0);
+  EXPECT_EQ(Platform::UiAccess::Scale("ui/progressionPanel/frame/okButton")->x, 0);
 }
 
 TEST(Panels, FullProgressLeavesOnlyUnlockAndClosingOpensLevelComplete) {
@@ -88,10 +88,10 @@ TEST(Panels, FullProgressLeavesOnlyUnlockAndClosingOpensLevelComplete) {
   scene.SkipSplash();
   scene.ui->OpenVehicleProgression();
   scene.Run(5.5);
-  EXPECT_NEAR(UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 1, 1e-5);
-  EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/noThanksButton"));
-  EXPECT_EQ(UiAccess::Scale("ui/progressionPanel/frame/unlockNowButton")->x, 0);
-  ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/unlockButton"));
+  EXPECT_NEAR(Platform::UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 1, 1e-5);
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/progressionPanel/frame/noThanksButton"));
+  EXPECT_EQ(Platform::UiAccess::Scale("ui/progressionPanel/frame/unlockNowButton")->x, 0);
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/progressionPanel/frame/unlockButton"));
   scene.Run(1);
   EXPECT_FALSE(scene.ui->vehicleProgression->isActive);
   EXPECT_TRUE(scene.ui->levelCompletePanelManager->isActive);
@@ -107,7 +107,7 @@ TEST(Panels, NothingToEarnOrAnUnlockedFormGoesStraightToLevelComplete) {
     scene.ui->OpenVehicleProgression();
     EXPECT_FALSE(scene.ui->vehicleProgression->isActive);
     EXPECT_TRUE(scene.ui->levelCompletePanelManager->isActive);
-    EXPECT_FALSE(UiAccess::Visible("ui/gameplayPanel"));
+    EXPECT_FALSE(Platform::UiAccess::Visible("ui/gameplayPanel"));
   }
 }
 
@@ -118,10 +118,10 @@ TEST(Panels, LevelFailOpensWithoutTheFramePopAndStopsTheRacers) {
   scene.player->InitializeSuperHero(0);
   scene.ui->levelFailPanelManager->OpenPanel();
   EXPECT_FALSE(scene.player->isInitialized);
-  EXPECT_EQ(UiAccess::Scale("ui/levelFailPanel/frame")->x, 1);
-  EXPECT_TRUE(UiAccess::Visible("ui/levelFailPanel/backdrop"));
+  EXPECT_EQ(Platform::UiAccess::Scale("ui/levelFailPanel/frame")->x, 1);
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/levelFailPanel/backdrop"));
   int loads = scene.loads;
-  ASSERT_TRUE(UiAccess::Press("ui/levelFailPanel/frame/retryButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelFailPanel/frame/retryButton"));
   EXPECT_EQ(scene.loads, loads + 1);
 }
 

@@ -5,7 +5,7 @@
 
 #include "UiScene.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/UiAccess.h"
+#include "platform/ui/UiAccess.h"
 #include "support/CommitRecorder.h"
 
 namespace {
@@ -61,33 +61,33 @@ TEST(Progression, CardsOfferTheLeastUpgradedForms) {
   UiScene scene;
   SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 0}, {SuperHeroType::Flash, 3}});
   Menu(scene, 1000);
-  EXPECT_EQ(UiAccess::Sprite(kCard0 + "/icon"), "SpidermanPortrait");
-  EXPECT_EQ(UiAccess::ReadText(kCard0 + "/priceText"), "200");
-  EXPECT_EQ(UiAccess::Sprite(kCard1 + "/icon"), "IronmanPortrait");
-  EXPECT_EQ(UiAccess::ReadText(kCard1 + "/priceText"), "200");
-  EXPECT_TRUE(UiAccess::Visible(kCard0 + "/buyButton"));
-  EXPECT_FALSE(UiAccess::Visible(kCard0 + "/adWatchButton"));
+  EXPECT_EQ(Platform::UiAccess::Sprite(kCard0 + "/icon"), "SpidermanPortrait");
+  EXPECT_EQ(Platform::UiAccess::ReadText(kCard0 + "/priceText"), "200");
+  EXPECT_EQ(Platform::UiAccess::Sprite(kCard1 + "/icon"), "IronmanPortrait");
+  EXPECT_EQ(Platform::UiAccess::ReadText(kCard1 + "/priceText"), "200");
+  EXPECT_TRUE(Platform::UiAccess::Visible(kCard0 + "/buyButton"));
+  EXPECT_FALSE(Platform::UiAccess::Visible(kCard0 + "/adWatchButton"));
 }
 
 TEST(Progression, BuyingAnUpgradeRaisesTheLevelAndTheCardComesBackOneLevelHigher) {
   UiScene scene;
   SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 0}, {SuperHeroType::Flash, 3}});
   Menu(scene, 250);
-  ASSERT_TRUE(UiAccess::Press(kCard0 + "/buyButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press(kCard0 + "/buyButton"));
   EXPECT_EQ(Prefs::UserCash(), 50);
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 1);
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "50");
-  EXPECT_FALSE(UiAccess::Press(kCard0 + "/buyButton"));  // locked while it animates
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/cashText"), "50");
+  EXPECT_FALSE(Platform::UiAccess::Press(kCard0 + "/buyButton"));  // locked while it animates
   scene.Run(0.15);
-  EXPECT_FLOAT_EQ(*UiAccess::Fill(kCard0 + "/star[0]"), 0.5f);
+  EXPECT_FLOAT_EQ(*Platform::UiAccess::Fill(kCard0 + "/star[0]"), 0.5f);
   scene.Run(0.5);
-  EXPECT_EQ(UiAccess::Sprite(kCard0 + "/icon"), "SpidermanPortrait");
-  EXPECT_EQ(UiAccess::ReadText(kCard0 + "/priceText"), "300");
-  EXPECT_FLOAT_EQ(*UiAccess::Fill(kCard0 + "/star[0]"), 0.5f);
-  EXPECT_TRUE(UiAccess::Visible(kCard0 + "/adWatchButton"));
-  EXPECT_FALSE(UiAccess::Visible(kCard0 + "/buyButton"));
-  EXPECT_NEAR(UiAccess::Scale(kCard0)->x, 1, 1e-5);
-  EXPECT_FALSE(UiAccess::Visible(kCard1 + "/buyButton"));  // 50 buys nothing
+  EXPECT_EQ(Platform::UiAccess::Sprite(kCard0 + "/icon"), "SpidermanPortrait");
+  EXPECT_EQ(Platform::UiAccess::ReadText(kCard0 + "/priceText"), "300");
+  EXPECT_FLOAT_EQ(*Platform::UiAccess::Fill(kCard0 + "/star[0]"), 0.5f);
+  EXPECT_TRUE(Platform::UiAccess::Visible(kCard0 + "/adWatchButton"));
+  EXPECT_FALSE(Platform::UiAccess::Visible(kCard0 + "/buyButton"));
+  EXPECT_NEAR(Platform::UiAccess::Scale(kCard0)->x, 1, 1e-5);
+  EXPECT_FALSE(Platform::UiAccess::Visible(kCard1 + "/buyButton"));  // 50 buys nothing
 }
 
 TEST(Progression, AnUpgradeStoresTheCashAndTheNewLevelTogether) {
@@ -95,7 +95,7 @@ TEST(Progression, AnUpgradeStoresTheCashAndTheNewLevelTogether) {
   SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 0}, {SuperHeroType::Flash, 3}});
   Menu(scene, 250);
   TestSupport::CommitRecorder commits(scene.store);
-  ASSERT_TRUE(UiAccess::Press(kCard0 + "/buyButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press(kCard0 + "/buyButton"));
   ASSERT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 1);
   const TestSupport::CommitRecorder::Commit expected = {"Cash", "HERO_LEVEL"};
   EXPECT_EQ(commits.CommitOf("Cash"), expected);
@@ -105,16 +105,17 @@ TEST(Progression, TheLastUpgradeFillsFiveStarsAndTheFormIsNoLongerOffered) {
   UiScene scene;
   SetLevels({{SuperHeroType::Spiderman, 0}, {SuperHeroType::Ironman, 9}});
   Menu(scene, 1000);
-  EXPECT_EQ(UiAccess::ReadText(kCard1 + "/priceText"), "900");
-  ASSERT_TRUE(UiAccess::Press(kCard1 + "/buyButton"));
+  EXPECT_EQ(Platform::UiAccess::ReadText(kCard1 + "/priceText"), "900");
+  ASSERT_TRUE(Platform::UiAccess::Press(kCard1 + "/buyButton"));
   EXPECT_EQ(Prefs::UserCash(), 100);
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 10);
   scene.Run(0.15);
-  for (int s = 0; s < 5; ++s) EXPECT_FLOAT_EQ(*UiAccess::Fill(kCard1 + "/star[" + std::to_string(s) + "]"), 1) << s;
+  for (int s = 0; s < 5; ++s)
+    EXPECT_FLOAT_EQ(*Platform::UiAccess::Fill(kCard1 + "/star[" + std::to_string(s) + "]"), 1) << s;
   scene.Run(0.5);
-  EXPECT_FALSE(UiAccess::Visible(kCard1));
-  EXPECT_TRUE(UiAccess::Visible(kCard0));
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel/upgradeVehicles"));
+  EXPECT_FALSE(Platform::UiAccess::Visible(kCard1));
+  EXPECT_TRUE(Platform::UiAccess::Visible(kCard0));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel/upgradeVehicles"));
 }
 
 // Rewarded ads on the real ads manager over the simulated networks.
@@ -126,13 +127,13 @@ TEST_F(ProgressionAds, AnUpgradeByAdWaitsForTheRewardAndARefusalLeavesTheCardLoc
   Menu(scene, 0);
   scene.Run(1);  // the networks start and load
   Grant(false);
-  ASSERT_TRUE(UiAccess::Press(kCard0 + "/adWatchButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press(kCard0 + "/adWatchButton"));
   EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::SuperHeroUpgrade);
   RunAd();
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Spiderman), 0);
-  EXPECT_FALSE(UiAccess::Interactable(kCard0 + "/adWatchButton"));
+  EXPECT_FALSE(Platform::UiAccess::Interactable(kCard0 + "/adWatchButton"));
   Grant(true);
-  ASSERT_TRUE(UiAccess::Press(kCard1 + "/adWatchButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press(kCard1 + "/adWatchButton"));
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 0);  // waits for the reward
   RunAd();
   EXPECT_EQ(Prefs::HeroLevel(SuperHeroType::Ironman), 1);
@@ -148,23 +149,23 @@ TEST_F(ProgressionAds, UnlockNowMovesPlayToTheFirstLevelOfferingTheForm) {
   scene.ui->OpenVehicleProgression();
   scene.Run(2.2);  // the count, the pop and the fill; then unlock-now shows
   Grant(false);
-  ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
   EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::EarlySuperHero);
   RunAd();
   EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 1);
   Grant(true);
-  ASSERT_TRUE(UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));
   RunAd();
   EXPECT_EQ(Prefs::PreviousLevelIndexCompleted(), 1);
   EXPECT_EQ(Prefs::CurrentLevelIndexPlaying(), 3);
-  EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/unlockNowButton"));
-  EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/noThanksButton"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/progressionPanel/frame/unlockNowButton"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/progressionPanel/frame/noThanksButton"));
   scene.Run(1.3 - 0.2);  // the ad closed 0.2 s ago
-  EXPECT_FLOAT_EQ(*UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 1);
-  EXPECT_FALSE(UiAccess::Visible("ui/progressionPanel/frame/percentage"));
+  EXPECT_FLOAT_EQ(*Platform::UiAccess::Fill("ui/progressionPanel/frame/hero/picture"), 1);
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/progressionPanel/frame/percentage"));
   scene.Run(1);
-  EXPECT_NEAR(UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 1, 1e-5);
-  EXPECT_FALSE(UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));  // once per panel
+  EXPECT_NEAR(Platform::UiAccess::Scale("ui/progressionPanel/frame/unlockButton")->x, 1, 1e-5);
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/progressionPanel/frame/unlockNowButton"));  // once per panel
 }
 
 TEST(Progression, UniqueRandomPicksAreDistinctAndNeverMoreThanThereAre) {

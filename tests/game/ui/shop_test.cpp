@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "UiScene.h"
-#include "support/CommitRecorder.h"
 #include "game/ui/ShopHandler.h"
-#include "game/ui/UiAccess.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/ui/UiAccess.h"
 #include "platform/ui/UiQuery.h"
+#include "support/CommitRecorder.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ ShopHandler& OpenShop(UiScene& scene, int cash) {
   Prefs::SetUserCash(cash);
   scene.Build();
   scene.SkipSplash();
-  EXPECT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
-  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel"));
+  EXPECT_TRUE(Platform::UiAccess::Press("ui/mainPanel/shopButton"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/shopPanel"));
   return *Platform::UiQuery::Find<ShopHandler>("ui/shopPanel");
 }
 
@@ -46,25 +46,25 @@ TEST(Shop, AFirstStartStoresTheSkinRecords) {
 TEST(Shop, BuyingASkinPaysWearsItAndSelectingAnotherOwnedSkinWearsThatOne) {
   UiScene scene;
   OpenShop(scene, 5000);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[5]"));  // Hulk
-  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/heroTab[5]"), "ShopTabSelected");
-  EXPECT_NEAR(UiAccess::Scale("ui/shopPanel/heroTab[5]")->x, 1.2f, 1e-5);
-  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/heroTab[0]"), "ShopTab");
-  EXPECT_EQ(UiAccess::Sprite("ui/shopPanel/skinButton[3]"), "HulkSkin3");
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
-  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/priceText"), "3200");
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/heroTab[5]"));  // Hulk
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/shopPanel/heroTab[5]"), "ShopTabSelected");
+  EXPECT_NEAR(Platform::UiAccess::Scale("ui/shopPanel/heroTab[5]")->x, 1.2f, 1e-5);
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/shopPanel/heroTab[0]"), "ShopTab");
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/shopPanel/skinButton[3]"), "HulkSkin3");
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/shopPanel/priceText"), "3200");
   EXPECT_EQ(Record(SuperHeroType::Hulk), "2,-1,-1,-1,-1,-1");  // previewing changes nothing
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/purchaseButton"));
   EXPECT_EQ(Prefs::UserCash(), 1800);
   EXPECT_EQ(Record(SuperHeroType::Hulk), "1,-1,-1,2,-1,-1");
-  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/cashText"), "1800");
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "1800");
-  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel/equippedButton"));
-  EXPECT_FALSE(UiAccess::Visible("ui/shopPanel/purchaseButton"));
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/shopPanel/cashText"), "1800");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/cashText"), "1800");
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/shopPanel/equippedButton"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/shopPanel/purchaseButton"));
   EXPECT_TRUE(Platform::UiQuery::Find<Platform::Text>("ui/shopPanel/priceText")->HasStyle(Platform::FontStyles::Strikethrough));
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[0]"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[0]"));
   EXPECT_EQ(Record(SuperHeroType::Hulk), "2,-1,-1,1,-1,-1");
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[3]"));
   EXPECT_EQ(Record(SuperHeroType::Hulk), "1,-1,-1,2,-1,-1");
   EXPECT_EQ(Prefs::UserCash(), 1800);  // owned: no second payment
 }
@@ -75,9 +75,9 @@ TEST(Shop, APurchaseStoresTheCashAndTheSkinTogether) {
   UiScene scene;
   OpenShop(scene, 5000);
   TestSupport::CommitRecorder commits(scene.store);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[5]"));
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[3]"));
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/heroTab[5]"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[3]"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/purchaseButton"));
   ASSERT_EQ(Prefs::UserCash(), 1800);
   const TestSupport::CommitRecorder::Commit expected = {"Cash", "Hulk"};
   EXPECT_EQ(commits.CommitOf("Cash"), expected);
@@ -86,11 +86,11 @@ TEST(Shop, APurchaseStoresTheCashAndTheSkinTogether) {
 TEST(Shop, ALockedSkinBeyondTheBalanceCannotBeBought) {
   UiScene scene;
   ShopHandler& shop = OpenShop(scene, 1000);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[5]"));
-  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/priceText"), "6900");
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[5]"));
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/shopPanel/priceText"), "6900");
   EXPECT_TRUE(Platform::UiQuery::Find<Platform::Text>("ui/shopPanel/priceText")->HasStyle(Platform::FontStyles::Bold));
-  EXPECT_TRUE(UiAccess::Visible("ui/shopPanel/purchaseButton"));
-  EXPECT_FALSE(UiAccess::Press("ui/shopPanel/purchaseButton"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/shopPanel/purchaseButton"));
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/shopPanel/purchaseButton"));
   shop.PurchaseSkin();
   EXPECT_EQ(Prefs::UserCash(), 1000);
   EXPECT_EQ(Record(SuperHeroType::Spiderman), "2,-1,-1,-1,-1,-1");
@@ -103,18 +103,18 @@ TEST_F(ShopAds, FreeCashAddsTwelveHundredAndRefreshesThePurchaseButton) {
   UiScene& scene = Scene();
   OpenShop(scene, 500);
   scene.Run(1);  // the networks start and load
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[1]"));
-  EXPECT_FALSE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[1]"));
+  EXPECT_FALSE(Platform::UiAccess::Interactable("ui/shopPanel/purchaseButton"));
   Grant(false);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/freeCashButton"));
   EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::FreeCash);
   RunAd();
   EXPECT_EQ(Prefs::UserCash(), 500);
   Grant(true);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/freeCashButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/freeCashButton"));
   RunAd();
   EXPECT_EQ(Prefs::UserCash(), 1700);
-  EXPECT_TRUE(UiAccess::Interactable("ui/shopPanel/purchaseButton"));
+  EXPECT_TRUE(Platform::UiAccess::Interactable("ui/shopPanel/purchaseButton"));
 }
 
 TEST(Shop, BadgesShowWhenALockedSkinIsAffordable) {
@@ -128,9 +128,9 @@ TEST(Shop, BadgesShowWhenALockedSkinIsAffordable) {
     Prefs::SetUserCash(c.cash);
     scene.Build();
     scene.SkipSplash();
-    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/shopButton/badge"), c.shown) << c.cash;
-    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/shopButton"));
-    EXPECT_EQ(UiAccess::Visible("ui/shopPanel/heroTab[0]/badge"), c.shown) << c.cash;
+    EXPECT_EQ(Platform::UiAccess::Visible("ui/mainPanel/shopButton/badge"), c.shown) << c.cash;
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/shopButton"));
+    EXPECT_EQ(Platform::UiAccess::Visible("ui/shopPanel/heroTab[0]/badge"), c.shown) << c.cash;
   }
   // Skins 1 and 2 owned: skin 3 needs 3200; skin 5 needs 6900.
   Platform::MemoryPreferenceStore store;
@@ -173,8 +173,8 @@ TEST(Shop, TheTurntableShowsTheChosenSkinOfTheChosenHero) {
   } cases[] = {{0, 2, 0}, {0, 3, 1}, {5, 5, 3}, {5, 1, 0}, {5, 0, 0}, {3, 4, 2}};
   for (const Case& c : cases) {
     std::string what = "tab " + std::to_string(c.tab) + " skin " + std::to_string(c.skin);
-    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/heroTab[" + std::to_string(c.tab) + "]")) << what;
-    ASSERT_TRUE(UiAccess::Press("ui/shopPanel/skinButton[" + std::to_string(c.skin) + "]")) << what;
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/heroTab[" + std::to_string(c.tab) + "]")) << what;
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/skinButton[" + std::to_string(c.skin) + "]")) << what;
     EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{c.tab, c.model}})) << what;
     auto* mesh = shop.skinsContainers[static_cast<std::size_t>(c.tab)]
                      ->skins[static_cast<std::size_t>(c.model)]
@@ -191,11 +191,11 @@ TEST(Shop, TheTurntableShowsTheChosenSkinOfTheChosenHero) {
   }
   EXPECT_NE(shop.basicMaterial, nullptr);
   EXPECT_NE(shop.variationMaterial, nullptr);
-  ASSERT_TRUE(UiAccess::Press("ui/shopPanel/closeButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/shopPanel/closeButton"));
   scene.driver.Step();
   EXPECT_TRUE(shop.skinsContainers.empty());
   EXPECT_EQ(Platform::UiQuery::Find("ui/shopPanel/turntable")->transform().childCount(), 0);
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel"));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "game/ui/ArrowMultiplier.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SimplePanelManager.h"
-#include "game/ui/UiAccess.h"
 #include "platform/core/Time.h"
 #include "platform/services/Services.h"
+#include "platform/ui/UiAccess.h"
 #include "support/AdsRun.h"
 
 namespace {
@@ -21,18 +21,18 @@ TEST(UiFlow, SplashShowsOnlyInTheFirstFourSecondsOfTheApplication) {
   UiScene early;
   early.Build();
   EXPECT_TRUE(early.ui->DisplayingSplashScreen);
-  EXPECT_TRUE(UiAccess::Visible("ui/splashScreen"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/splashScreen"));
   early.ui->SplashScreenEnded();
   EXPECT_FALSE(early.ui->DisplayingSplashScreen);
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel"));
 
   UiScene late;
   late.driver.RunSeconds(4.5);
   late.Build();
   EXPECT_FALSE(late.ui->DisplayingSplashScreen);
   late.Run(0.1);
-  EXPECT_FALSE(UiAccess::Visible("ui/splashScreen"));
-  EXPECT_TRUE(UiAccess::Visible("ui/mainPanel"));
+  EXPECT_FALSE(Platform::UiAccess::Visible("ui/splashScreen"));
+  EXPECT_TRUE(Platform::UiAccess::Visible("ui/mainPanel"));
 }
 
 TEST(UiFlow, TextsShowLevelCashAndVersion) {
@@ -40,15 +40,15 @@ TEST(UiFlow, TextsShowLevelCashAndVersion) {
   Prefs::SetUserCash(1234);
   Prefs::SetUserLev(7);
   scene.Build();
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/cashText"), "1234");
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/levelText"), "关卡 7");
-  EXPECT_EQ(UiAccess::ReadText("ui/gameplayPanel/levelText"), "关卡 7");
-  EXPECT_EQ(UiAccess::ReadText("ui/testingGameplayPanel/levelText"), "关卡 7");
-  EXPECT_EQ(UiAccess::ReadText("ui/mainPanel/versionText")->rfind("Version: ", 0), 0u);
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/cashText"), "1234");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/levelText"), "关卡 7");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/gameplayPanel/levelText"), "关卡 7");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/testingGameplayPanel/levelText"), "关卡 7");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/mainPanel/versionText")->rfind("Version: ", 0), 0u);
   scene.ui->AddAndUpdateCash(66);
   EXPECT_EQ(Prefs::UserCash(), 1300);
-  EXPECT_EQ(UiAccess::ReadText("ui/shopPanel/cashText"), "1300");
-  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/cashText"), "1300");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/shopPanel/cashText"), "1300");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/levelCompletePanel/frame/cashText"), "1300");
 }
 
 TEST(UiFlow, ShopAndUpgradeAreaAreHiddenUntilPastLevelTwo) {
@@ -63,8 +63,8 @@ TEST(UiFlow, ShopAndUpgradeAreaAreHiddenUntilPastLevelTwo) {
     Prefs::SetCurrentLevelIndexPlaying(1);
     Prefs::SetHeroLevel(SuperHeroType::Spiderman, 0);
     scene.Build();
-    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/shopButton"), c.shown) << c.userLev << "/" << c.previous;
-    EXPECT_EQ(UiAccess::Visible("ui/mainPanel/upgradeVehicles"), c.shown) << c.userLev << "/" << c.previous;
+    EXPECT_EQ(Platform::UiAccess::Visible("ui/mainPanel/shopButton"), c.shown) << c.userLev << "/" << c.previous;
+    EXPECT_EQ(Platform::UiAccess::Visible("ui/mainPanel/upgradeVehicles"), c.shown) << c.userLev << "/" << c.previous;
   }
 }
 
@@ -80,32 +80,32 @@ TEST(UiFlow, SettingsSwitchesKeepTheirStoredValuesAcrossLoads) {
     EXPECT_FALSE(Prefs::HapticsToggle());
     EXPECT_FALSE(scene.ui->SoundAllowed);
     EXPECT_FALSE(scene.ui->HapticsAllowed);
-    EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOff");
-    EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/musicToggle"), "ToggleOn");
+    EXPECT_EQ(Platform::UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOff");
+    EXPECT_EQ(Platform::UiAccess::Sprite("ui/settingsPanel/frame/musicToggle"), "ToggleOn");
   }
   scene.SkipSplash();
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/settingsButton"));
   scene.Run(2.5);
-  ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/soundToggle"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/settingsPanel/frame/soundToggle"));
   EXPECT_TRUE(Prefs::SoundsToggle());
   EXPECT_TRUE(scene.ui->SoundAllowed);
-  EXPECT_EQ(UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOn");
+  EXPECT_EQ(Platform::UiAccess::Sprite("ui/settingsPanel/frame/soundToggle"), "ToggleOn");
 }
 
 // What covers a button takes the tap: the splash over the menu, an open panel's backdrop.
 TEST(UiFlow, TheSplashAndAnOpenPanelCoverTheMenu) {
   UiScene scene;
   scene.Build();
-  ASSERT_TRUE(UiAccess::Visible("ui/mainPanel/playButton"));
-  EXPECT_FALSE(UiAccess::Press("ui/mainPanel/playButton")) << "under the splash";
+  ASSERT_TRUE(Platform::UiAccess::Visible("ui/mainPanel/playButton"));
+  EXPECT_FALSE(Platform::UiAccess::Press("ui/mainPanel/playButton")) << "under the splash";
   Tests::EndSplash();
-  EXPECT_TRUE(UiAccess::Reachable("ui/mainPanel/playButton"));
-  ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+  EXPECT_TRUE(Platform::UiAccess::Reachable("ui/mainPanel/playButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/settingsButton"));
   scene.Run(2.5);
-  EXPECT_FALSE(UiAccess::Reachable("ui/mainPanel/playButton")) << "under the settings panel";
-  ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/closeButton"));
+  EXPECT_FALSE(Platform::UiAccess::Reachable("ui/mainPanel/playButton")) << "under the settings panel";
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/settingsPanel/frame/closeButton"));
   scene.Run(2.5);
-  EXPECT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
+  EXPECT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
 }
 
 TEST(UiFlow, PlayerNameIsCutToNineCharactersNeverInsideACharacter) {
@@ -122,12 +122,12 @@ TEST(UiFlow, PlayerNameIsCutToNineCharactersNeverInsideACharacter) {
     UiScene scene;
     scene.Build();
     scene.SkipSplash();
-    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/settingsButton"));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/settingsButton"));
     scene.Run(2.5);  // the close button pops in last
-    ASSERT_TRUE(UiAccess::Type("ui/settingsPanel/frame/nameField", c.typed));
-    ASSERT_TRUE(UiAccess::Press("ui/settingsPanel/frame/closeButton"));
+    ASSERT_TRUE(Platform::UiAccess::Type("ui/settingsPanel/frame/nameField", c.typed));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/settingsPanel/frame/closeButton"));
     EXPECT_EQ(Prefs::PlayerName(), c.stored);
-    EXPECT_EQ(UiAccess::ReadText("ui/settingsPanel/frame/nameField"), c.stored);
+    EXPECT_EQ(Platform::UiAccess::ReadText("ui/settingsPanel/frame/nameField"), c.stored);
   }
 }
 
@@ -135,7 +135,7 @@ TEST(UiFlow, AnEmptyNameFieldOrTheSplashLeavesTheStoredNameAlone) {
   UiScene scene;
   Prefs::SetPlayerName("Kept");
   scene.Build();
-  EXPECT_EQ(UiAccess::ReadText("ui/settingsPanel/frame/nameField/placeholder"), "Kept");
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/settingsPanel/frame/nameField/placeholder"), "Kept");
   scene.ui->playerNameText->SetText("During");
   scene.ui->UpdatePlayerName();  // still in the splash
   EXPECT_EQ(Prefs::PlayerName(), "Kept");
@@ -159,15 +159,15 @@ TEST(UiFlow, PlayUsesTheNormalHudUpToThreeFormsAndTheWideOneFromFour) {
     Prefs::SetCurrentLevelIndexPlaying(c.level);
     scene.Build();
     scene.SkipSplash();
-    ASSERT_TRUE(UiAccess::Press("ui/mainPanel/playButton"));
-    EXPECT_FALSE(UiAccess::Visible("ui/mainPanel"));
-    EXPECT_TRUE(UiAccess::Visible(c.panel)) << c.level;
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/mainPanel/playButton"));
+    EXPECT_FALSE(Platform::UiAccess::Visible("ui/mainPanel"));
+    EXPECT_TRUE(Platform::UiAccess::Visible(c.panel)) << c.level;
     EXPECT_EQ(scene.level->currentLevelState, LevelState::InPlay);
     scene.Run(2);
     int shown = 0;
     for (int i = 0; i < 5; ++i) {
       std::string path = std::string(c.panel) + "/button[" + std::to_string(i) + "]/icon";
-      if (UiAccess::Visible(path) && !UiAccess::Sprite(path)->empty()) ++shown;
+      if (Platform::UiAccess::Visible(path) && !Platform::UiAccess::Sprite(path)->empty()) ++shown;
     }
     EXPECT_EQ(shown, c.buttonsShown) << c.level;
   }
@@ -199,13 +199,13 @@ TEST_F(UiFlowAds, ClaimingWithTheAdUnderTimesThreePays600) {
   Prefs::SetUserCash(100);
   OpenLevelComplete(scene);
   PutArrowAt(scene, 100);
-  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "600");
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "600");
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   EXPECT_EQ(adsManager->lastRewardedCallLocation, AdCallLocation::CashMultiplier);
   EXPECT_TRUE(scene.ui->stopArrowMovement);
   // While the ad shows, neither a second claim nor a decline is taken.
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   EXPECT_EQ(Prefs::UserCash(), 100);
   RunAd();
   EXPECT_EQ(Prefs::UserCash(), 700);
@@ -220,13 +220,13 @@ TEST_F(UiFlowAds, DecliningPays200AndQuittingUnclaimedPays150) {
     Prefs::SetInterCallCount(1);
     OpenLevelComplete(scene);
     adsManager->adsGapOver = true;
-    ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+    ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
     EXPECT_EQ(Prefs::UserCash(), 200);
     EXPECT_EQ(adsManager->lastInterCallLocation, AdCallLocation::LevelCompleted);  // one level played since the last one
     scene.Run(0.1);
     EXPECT_EQ(InterstitialsShown(), 1u);
-    UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
-    UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
+    Platform::UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton");
+    Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton");
     EXPECT_EQ(Prefs::UserCash(), 200);  // one payment per load
     uiScene.reset();
   }
@@ -258,9 +258,10 @@ TEST_F(UiFlowAds, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgai
   OpenLevelComplete(scene);
   Grant(false);
   PutArrowAt(scene, 0);
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   scene.Run(kAdSeconds / 2);
-  EXPECT_EQ(UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"), "800");  // frozen while the ad shows
+  EXPECT_EQ(Platform::UiAccess::ReadText("ui/levelCompletePanel/frame/adCashText"),
+            "800");  // frozen while the ad shows
   EXPECT_TRUE(scene.ui->stopArrowMovement);
   RunAd();
   EXPECT_EQ(Prefs::UserCash(), 0);
@@ -269,7 +270,7 @@ TEST_F(UiFlowAds, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgai
   EXPECT_GT(x, 300);  // back near the start of the sweep
   Grant(true);
   PutArrowAt(scene, -300);
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   RunAd();
   EXPECT_EQ(Prefs::UserCash(), 400);
 }
@@ -278,10 +279,10 @@ TEST_F(UiFlowAds, ARefusedAdPaysNothingRestartsTheArrowAndLetsThePlayerClaimAgai
 TEST(UiFlow, AClaimByAdWithoutAnAdsManagerPaysNothing) {
   UiScene scene;
   OpenLevelComplete(scene);
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/claimButton"));
   EXPECT_EQ(Prefs::UserCash(), 0);
   EXPECT_FALSE(scene.ui->stopArrowMovement);
-  ASSERT_TRUE(UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
+  ASSERT_TRUE(Platform::UiAccess::Press("ui/levelCompletePanel/frame/noThanksButton"));
   EXPECT_EQ(Prefs::UserCash(), 200);
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/Math.h"
 
-namespace UiAccess {
+namespace Platform::UiAccess {
 
 // True when the button took the press: it exists, takes input and a tap at its centre on
 // screen reaches it (platform/ui/UiHitTest.h): a closed panel, an item that has not popped in
@@ -25,10 +25,10 @@ bool Reachable(std::string_view path);
 std::optional<std::string> ReadText(std::string_view path);
 std::optional<float> Fill(std::string_view path);
 std::optional<std::string> Sprite(std::string_view path);
-std::optional<Platform::Vector3> Scale(std::string_view path);
+std::optional<Vector3> Scale(std::string_view path);
 // Active in the hierarchy (whatever its scale).
 bool Visible(std::string_view path);
 // A button or field that would take input now.
 bool Interactable(std::string_view path);
 
-}  // namespace UiAccess
+}  // namespace Platform::UiAccess

@@ -1,4 +1,4 @@
-#include "game/ui/UiAccess.h"
+#include "platform/ui/UiAccess.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -8,69 +8,69 @@
 #include "platform/ui/UiHitTest.h"
 #include "platform/ui/UiQuery.h"
 
-namespace UiAccess {
+namespace Platform::UiAccess {
 
 namespace {
 // Takes input and a tap at its centre would reach it. The cheap checks come first: the race
 // runner asks every frame after a race whether the panels' buttons can be pressed yet.
-bool Reachable(const Platform::Selectable* control) {
+bool Reachable(const Selectable* control) {
   if (!control || !control->IsInteractable()) return false;
-  Platform::Vector3 s = control->transform().lossyScale();
+  Vector3 s = control->transform().lossyScale();
   if (s.x == 0 || s.y == 0) return false;  // a closed panel, an item not popped in yet
-  return Platform::UiHitTest::Reaches(Platform::Engine::Current(), *control);
+  return UiHitTest::Reaches(Engine::Current(), *control);
 }
 }  // namespace
 
 bool Press(std::string_view path) {
-  auto* button = Platform::UiQuery::Find<Platform::Button>(path);
+  auto* button = UiQuery::Find<Button>(path);
   return Reachable(button) && button->Press();
 }
 
 bool Type(std::string_view path, std::string_view text) {
-  auto* field = Platform::UiQuery::Find<Platform::InputField>(path);
+  auto* field = UiQuery::Find<InputField>(path);
   if (!Reachable(field) || !field->SetTextFromUser(text)) return false;
   return field->EndEdit();
 }
 
 bool Reachable(std::string_view path) {
-  Platform::GameObject* g = Platform::UiQuery::Find(path);
-  return g && Reachable(g->GetComponent<Platform::Selectable>());
+  GameObject* g = UiQuery::Find(path);
+  return g && Reachable(g->GetComponent<Selectable>());
 }
 
 std::optional<std::string> ReadText(std::string_view path) {
-  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  GameObject* g = UiQuery::Find(path);
   if (!g) return std::nullopt;
-  if (auto* field = g->GetComponent<Platform::InputField>()) return field->text();
-  if (auto* text = g->GetComponent<Platform::Text>()) return text->text();
+  if (auto* field = g->GetComponent<InputField>()) return field->text();
+  if (auto* text = g->GetComponent<Text>()) return text->text();
   return std::nullopt;
 }
 
 std::optional<float> Fill(std::string_view path) {
-  auto* image = Platform::UiQuery::Find<Platform::Image>(path);
+  auto* image = UiQuery::Find<Image>(path);
   return image ? std::optional<float>(image->fillAmount()) : std::nullopt;
 }
 
 std::optional<std::string> Sprite(std::string_view path) {
-  auto* image = Platform::UiQuery::Find<Platform::Image>(path);
+  auto* image = UiQuery::Find<Image>(path);
   return image ? std::optional<std::string>(image->sprite()) : std::nullopt;
 }
 
-std::optional<Platform::Vector3> Scale(std::string_view path) {
-  Platform::GameObject* g = Platform::UiQuery::Find(path);
-  return g ? std::optional<Platform::Vector3>(g->transform().localScale()) : std::nullopt;
+std::optional<Vector3> Scale(std::string_view path) {
+  GameObject* g = UiQuery::Find(path);
+  return g ? std::optional<Vector3>(g->transform().localScale()) : std::nullopt;
 }
 
 bool Visible(std::string_view path) {
-  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  GameObject* g = UiQuery::Find(path);
   return g && g->activeInHierarchy();
 }
 
 bool Interactable(std::string_view path) {
-  Platform::GameObject* g = Platform::UiQuery::Find(path);
+  GameObject* g = UiQuery::Find(path);
   if (!g) return false;
-  if (auto* button = g->GetComponent<Platform::Button>()) return button->IsInteractable();
-  if (auto* field = g->GetComponent<Platform::InputField>()) return field->IsInteractable();
+  if (auto* button = g->GetComponent<Button>()) return button->IsInteractable();
+  if (auto* field = g->GetComponent<InputField>()) return field->IsInteractable();
   return false;
 }
 
-}  // namespace UiAccess
+}  // namespace Platform::UiAccess
