@@ -2,76 +2,18 @@
 // keep (docs/content.md).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "game/data/SuperHeroesData.h"
 #include "game/data/SuperHeroesShopData.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Json.h"
+#include "support/ContentFamilies.h"
 
 namespace {
 
-struct Family {
-  std::string name;
-  std::vector<PlatformType> kinds;
-  SuperHeroType best;
-};
-
-std::string Strip(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != '`') out += c;
-  auto first = out.find_first_not_of(' ');
-  auto last = out.find_last_not_of(' ');
-  return first == std::string::npos ? "" : out.substr(first, last - first + 1);
-}
-
-std::vector<std::string> Split(std::string_view s, char by) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = s.find(by, start);
-    parts.push_back(std::string(s.substr(start, end - start)));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// The table between the best-forms markers: | family | kinds | best form |
-std::vector<Family> ReadFamilies(std::string& problem) {
-  std::ifstream in(std::string(CAPELINE_TEST_DIR) + "/../docs/content.md");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string doc = text.str();
-  auto begin = doc.find("<!-- best-forms:begin -->");
-  auto end = doc.find("<!-- best-forms:end -->");
-  if (begin == std::string::npos || end == std::string::npos) {
-    problem = "docs/content.md has no best-forms table";
-    return {};
-  }
-  std::vector<Family> families;
-  for (const std::string& line : Split(doc.substr(begin, end - begin), '\n')) {
-    if (line.empty() || line[0] != '|' || line.find("---") != std::string::npos) continue;
-    std::vector<std::string> cells = Split(line, '|');
-    if (cells.size() != 5) {
-      problem = "malformed row: " + line;
-      return {};
-    }
-    if (Strip(cells[1]) == "family") continue;
-    Family f;
-    f.name = Strip(cells[1]);
-    for (const std::string& kind : Split(cells[2], ',')) {
-      PlatformType t{};
-      if (!ParseEnum(Strip(kind), t)) problem = "unknown kind \"" + Strip(kind) + "\" in " + f.name;
-      f.kinds.push_back(t);
-    }
-    if (!ParseEnum(Strip(cells[3]), f.best)) problem = "unknown form \"" + Strip(cells[3]) + "\" in " + f.name;
-    families.push_back(f);
-  }
-  return families;
-}
+using TestSupport::Family;
+using TestSupport::ReadFamilies;
 
 struct ShippedContent : ::testing::Test {
   static void SetUpTestSuite() {

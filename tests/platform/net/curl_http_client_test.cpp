@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include <thread>
 
 #include "platform/net/CurlHttpClient.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -42,27 +42,26 @@ std::string Repeated(std::size_t size) {
   return bytes;
 }
 
-// A cpp-httplib server on a free port, serving from its own thread while it lives.
-class LocalServer {
+// The answers the client is tried on.
+class LocalServer : public TestSupport::LocalHttpServer {
  public:
   LocalServer() {
-    server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("hello, racer", "text/plain");
-    });
-    server_.Get("/json", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hello, racer", "text/plain"); });
+    server.Get("/json", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"ip":"203.0.113.9","country":"PT"})", "application/json");
     });
-    server_.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/binary", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(Repeated(1000), "application/octet-stream");
     });
-    server_.Get("/exactly-cap", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/exactly-cap", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(Repeated(CurlHttpClient::maxBodyBytes), "application/octet-stream");
     });
-    server_.Get("/too-large", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/too-large", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(Repeated(2 * CurlHttpClient::maxBodyBytes), "application/octet-stream");
     });
     // No length announced: the cap must hold while the bytes stream in.
-    server_.Get("/too-large-chunked", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/too-large-chunked", [](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
         const std::string chunk = Repeated(64 * 1024);
         for (int i = 0; i < 40; ++i) {
@@ -72,42 +71,22 @@ class LocalServer {
         return true;
       });
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such page", "text/plain");
     });
-    server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
-    server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("file:///etc/passwd");
-    });
-    server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("ftp://127.0.0.1/secret");
-    });
-    // Answers only once the test releases it, or after a long while.
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-      auto until = Clock::now() + std::chrono::seconds(20);
-      while (!released_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.Get("/to-file",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+    server.Get("/to-ftp",
+               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/secret"); });
+    // Answers only once the test ends, or after a long while.
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      Hold();
       res.set_content("late", "text/plain");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    // bind_to_any_port already listens: requests queue until the thread accepts them.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    Listen();
   }
-  ~LocalServer() {
-    released_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  LocalServer(const LocalServer&) = delete;
-  LocalServer& operator=(const LocalServer&) = delete;
-
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::atomic<bool> released_{false};
-  std::thread thread_;
 };
 
 // A TCP server that answers its first connection with bytes that are not HTTP.
@@ -151,19 +130,6 @@ class GarbageServer {
   int port_ = 0;
   std::thread thread_;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
 
 struct PollResult {
   bool done = false;
@@ -235,7 +201,7 @@ TEST_F(CurlHttpClientTest, ReportsEachKindOfFailure) {
   } const cases[] = {
       {"not found", server_.Url("/missing"), 10, 404, "HTTP status 404"},
       {"garbage bytes", garbage.Url(), 10, 0, ""},
-      {"connection refused", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 10, 0, "onnect"},
+      {"connection refused", TestSupport::ClosedPortUrl("/"), 10, 0, "onnect"},
       {"too large", server_.Url("/too-large"), 10, 200, "larger than 1048576 bytes"},
       {"too large, no length", server_.Url("/too-large-chunked"), 10, 200, "larger than 1048576 bytes"},
       {"redirect to a file", server_.Url("/to-file"), 10, 302, "\"file\" not supported"},

@@ -4,91 +4,53 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "platform/net/CurlHttpClient.h"
 #include "support/AdsRun.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kTimeout = 0.5;
 
-class LocationServer {
+class LocationServer : public TestSupport::LocalHttpServer {
  public:
   LocationServer() {
-    server_.Get("/ip", [](const httplib::Request&, httplib::Response& res) { res.set_content("203.0.113.9\n", "text/plain"); });
-    server_.Get("/ip-with-bad-location", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("198.51.100.7", "text/plain");
-    });
-    server_.Get("/ip-with-slow-location", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("192.0.2.1", "text/plain");
-    });
-    server_.Get("/ip-with-unplaced-location", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("198.51.100.20", "text/plain");
-    });
-    server_.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/ip",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("203.0.113.9\n", "text/plain"); });
+    server.Get("/ip-with-bad-location",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("198.51.100.7", "text/plain"); });
+    server.Get("/ip-with-slow-location",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("192.0.2.1", "text/plain"); });
+    server.Get("/ip-with-unplaced-location",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("198.51.100.20", "text/plain"); });
+    server.Get("/garbage", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("\x01\x02<html>\xff</html>", 16), "text/html");
     });
-    server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       Hold();
       res.set_content("203.0.113.9", "text/plain");
     });
-    server_.Get("/json/203.0.113.9", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/json/203.0.113.9", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"status":"success","country":"Portugal","countryCode":"PT"})", "application/json");
     });
-    server_.Get("/json/198.51.100.7", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/json/198.51.100.7", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("}{ not json at all", "application/json");
     });
     // The service's answer for an address it cannot place: no country code at all.
-    server_.Get("/json/198.51.100.20", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/json/198.51.100.20", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"status":"fail","message":"reserved range","query":"198.51.100.20"})", "application/json");
     });
-    server_.Get("/json/192.0.2.1", [this](const httplib::Request&, httplib::Response& res) {
+    server.Get("/json/192.0.2.1", [this](const httplib::Request&, httplib::Response& res) {
       Hold();
       res.set_content(R"({"country":"Portugal","countryCode":"PT"})", "application/json");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    Listen();
   }
-  ~LocationServer() {
-    released_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  // Answers only when the test ends, long after the client's timeout.
-  void Hold() {
-    auto until = Clock::now() + std::chrono::seconds(20);
-    while (!released_ && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  httplib::Server server_;
-  int port_ = 0;
-  std::atomic<bool> released_{false};
-  std::thread thread_;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
 
 struct ConsentLookUpTest : TestSupport::AdsRun {
   ConsentLookUpTest() {
@@ -130,7 +92,7 @@ TEST_F(ConsentLookUpTest, EveryKindOfAnswerEndsWithinTheTimeoutAndNoFrameWaitsFo
       {"garbage address", server.Url("/garbage"), "Error getting player IP: the answer is not an IP address", false},
       {"garbage location", server.Url("/ip-with-bad-location"),
        "Error getting location info: the answer is not a JSON object", false},
-      {"nobody listens", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ip", "Error getting player IP: ", false},
+      {"nobody listens", TestSupport::ClosedPortUrl("/ip"), "Error getting player IP: ", false},
   };
   for (const Case& c : cases) {
     store.DeleteAll();
