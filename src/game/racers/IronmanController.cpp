@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
-#include "game/data/GameLayers.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/SuperHeroController.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Physics.h"
 
 namespace TX::Structure {
-
-using Platform::Vector3;
-
-bool CastDownAhead(Vector3 origin, std::initializer_list<float> ahead, float length, std::uint32_t mask,
-                   Platform::RaycastHit& hit) {
-  for (float a : ahead)
-    if (Platform::Physics::Raycast(origin + Vector3::Forward() * a, Vector3::Down(), hit, length, mask)) return true;
-  return false;
-}
 
 void IronmanController::Reflect(Platform::FieldReader& f) {
   SuperHero::Reflect(f);
@@ -45,23 +34,15 @@ std::pair<float, float> IronmanController::FlightFactors(float h, float g, int g
     float f = std::clamp((h - kSlowFrom) / kSlowSpan, 0.0f, 1.0f);
     return {f, 2 - 2 * f};
   }
-  if (g < 0) return {1, kNoGroundRate};
-  float limit = groundLayer == GameLayers::LowGround ? kLowGroundHold : kDownCast;
-  if (g < kRiseBelow) return {1, 0.5f * std::min(1.0f, 10 * step)};
-  if (g > kRiseBelow && g < limit) return {1, 0};
-  return {1, -std::min(1.0f, 30 * step)};
+  return {1, kGroundFollowing.Vertical(g, groundLayer, step)};
 }
 
 void IronmanController::MoveSuperHero(const PlatformData& /*current*/) {
   SuperHeroController& c = *mainController;
   if (!isDisposed && c.rb) c.rb->SetUseGravity(false);
-  std::uint32_t mask = c.frontLayerMask | c.groundLayerMask;
-  Vector3 origin = sphereCastPoint ? sphereCastPoint->position() : transform().position();
-  Platform::RaycastHit ahead;
-  forwardcheck = Platform::Physics::SphereCast(origin, sphereCastRadius, Vector3::Forward(), ahead, kForwardCast, mask);
-  Platform::RaycastHit below;
-  Vector3 down = c.downRayCast ? c.downRayCast->position() : c.transform().position();
-  downCheck = CastDownAhead(down, {kFarDownAhead, kNearDownAhead, 0}, kDownCast, mask, below);
+  FlightSight sight = FlightSight::Look(*this, kForwardCast, {kFarDownAhead, kNearDownAhead, 0}, kDownCast);
+  forwardcheck = sight.ahead;
+  downCheck = sight.below;
 
   bool lookingUp = animController && animController->GetCurrentAnimatorStateInfo(0).IsName(kLookingUpState);
   if (forwardcheck) {
@@ -71,10 +52,9 @@ void IronmanController::MoveSuperHero(const PlatformData& /*current*/) {
     if (animController && lookingUp) animController->SetBool(kIsFlyingUpward, false);
     ShowHandEffects(false);
   }
-  int groundLayer = downCheck ? below.collider->gameObject().layer() : -1;
-  auto [f, v] = FlightFactors(forwardcheck ? ahead.distance : -1, downCheck ? below.distance : -1, groundLayer,
+  auto [f, v] = FlightFactors(sight.AheadDistance(), sight.GroundDistance(), sight.GroundLayer(),
                               Platform::Time::fixedDeltaTime());
-  c.MovePlayer({0, v * c.currentSuperHeroStats.upwardSpeed, f * c.currentSpeed}, Platform::Time::fixedDeltaTime());
+  Fly(c, f, v);
 }
 
 void IronmanController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {

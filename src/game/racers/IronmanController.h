@@ -4,13 +4,12 @@
 // quicksand. Fights with blasts.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "game/racers/Flight.h"
 #include "game/racers/SuperHero.h"
-#include "platform/physics/Physics.h"
 
 namespace TX::Structure {
 
@@ -26,9 +25,9 @@ class IronmanController : public SuperHero {
   static constexpr float kDownCast = 25;
   static constexpr float kFarDownAhead = 8, kNearDownAhead = 4;
   static constexpr float kSlowFrom = 7, kSlowSpan = 13;  // full speed 20 units from an obstacle
-  static constexpr float kRiseBelow = 5;                  // rise when the ground is closer
-  static constexpr float kLowGroundHold = 6.5f;           // hold up to this over low ground
-  static constexpr float kNoGroundRate = -1.3f;
+  // Ground exactly at the rise height is no hold for Ironman: it descends there (Superman holds).
+  static constexpr GroundFollowing kGroundFollowing{
+      .riseBelow = 5, .holdAtRiseBelow = false, .lowGroundHold = 6.5f, .reach = kDownCast, .noGroundRate = -1.3f};
   static constexpr std::string_view kLookingUpState = "IronMan Flying Looking up";
   static constexpr std::string_view kIsFlyingUpward = "isFlyingUpward";
 
@@ -63,10 +62,5 @@ class IronmanController : public SuperHero {
  private:
   void ShowHandEffects(bool show);
 };
-
-// The ray down of the flying forms: from `origin` moved each of `ahead` forward in turn, the
-// first that finds the ground within `length`.
-bool CastDownAhead(Platform::Vector3 origin, std::initializer_list<float> ahead, float length, std::uint32_t mask,
-                   Platform::RaycastHit& hit);
 
 }  // namespace TX::Structure

@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
-#include "game/data/GameLayers.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/FormContacts.h"
-#include "game/racers/IronmanController.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/UIManager.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Physics.h"
 
 namespace TX::Structure {
 
@@ -91,28 +88,19 @@ std::pair<float, float> SupermanController::FlightFactors(float h, bool obstacle
                                                           float step) {
   if (h >= 0) return {std::clamp((h - kSlowFrom) / kSlowSpan, 0.0f, 1.0f), kClimbRate};
   if (obstacleStillAhead) return {1, 0};
-  if (g < 0) return {1, kNoGroundRate};
-  float limit = groundLayer == GameLayers::LowGround ? kLowGroundHold : kDownCast;
-  if (g < kRiseBelow) return {1, 0.5f * std::min(1.0f, 10 * step)};
-  if (g < limit) return {1, 0};
-  return {1, -std::min(1.0f, 30 * step)};
+  return {1, kGroundFollowing.Vertical(g, groundLayer, step)};
 }
 
 void SupermanController::MoveSuperHero(const PlatformData& /*current*/) {
   SuperHeroController& c = *mainController;
   if (!isDisposed && c.rb) c.rb->SetUseGravity(false);
-  std::uint32_t mask = c.frontLayerMask | c.groundLayerMask;
-  Vector3 origin = sphereCastPoint ? sphereCastPoint->position() : transform().position();
-  Platform::RaycastHit ahead;
-  forwardcheck = Platform::Physics::SphereCast(origin, sphereCastRadius, Vector3::Forward(), ahead, kForwardCast, mask);
-  if (forwardcheck) lastPoint = ahead.point.z;
-  Platform::RaycastHit below;
-  Vector3 down = c.downRayCast ? c.downRayCast->position() : c.transform().position();
-  downCheck = CastDownAhead(down, {kFarDownAhead, kNearDownAhead}, kDownCast, mask, below);
-  auto [f, v] = FlightFactors(forwardcheck ? ahead.distance : -1, lastPoint > transform().position().z,
-                              downCheck ? below.distance : -1, downCheck ? below.collider->gameObject().layer() : -1,
-                              Platform::Time::fixedDeltaTime());
-  c.MovePlayer({0, v * c.currentSuperHeroStats.upwardSpeed, f * c.currentSpeed}, Platform::Time::fixedDeltaTime());
+  FlightSight sight = FlightSight::Look(*this, kForwardCast, {kFarDownAhead, kNearDownAhead}, kDownCast);
+  forwardcheck = sight.ahead;
+  downCheck = sight.below;
+  if (forwardcheck) lastPoint = sight.aheadHit.point.z;
+  auto [f, v] = FlightFactors(sight.AheadDistance(), lastPoint > transform().position().z, sight.GroundDistance(),
+                              sight.GroundLayer(), Platform::Time::fixedDeltaTime());
+  Fly(c, f, v);
 }
 
 void SupermanController::EnemyDetected(float speedMultiplier, DragEnemy& enemy) {

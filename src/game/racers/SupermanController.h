@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/racers/Flight.h"
 #include "game/racers/SuperHero.h"
 
 namespace TX::Structure {
@@ -24,9 +25,8 @@ class SupermanController : public SuperHero {
   static constexpr float kFarDownAhead = 16, kNearDownAhead = 6;
   static constexpr float kSlowFrom = 7, kSlowSpan = 18;
   static constexpr float kClimbRate = 1.75f;
-  static constexpr float kRiseBelow = 6;
-  static constexpr float kLowGroundHold = 8.5f;  // over low ground
-  static constexpr float kNoGroundRate = -1.1f;
+  static constexpr GroundFollowing kGroundFollowing{
+      .riseBelow = 6, .holdAtRiseBelow = true, .lowGroundHold = 8.5f, .reach = kDownCast, .noGroundRate = -1.1f};
   static constexpr float kTurnMoveMin = 0.15f;   // moves shorter than this do not turn the rig
   static constexpr float kTurnRate = 1.5f;
 

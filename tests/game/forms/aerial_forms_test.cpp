@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "FormScene.h"
+#include "game/data/GameLayers.h"
 #include "game/data/Prefs.h"
 #include "game/racers/BatmanController.h"
 #include "game/racers/GreenLanternController.h"
@@ -188,6 +190,28 @@ TEST(Superman, FlightFactorsHoldLevelUntilThePointAheadIsPassed) {
   EXPECT_FLOAT_EQ(SupermanController::FlightFactors(-1, false, 5.9f, 8, kStep).second, 0.1f);
   EXPECT_FLOAT_EQ(SupermanController::FlightFactors(-1, false, 9, 7, kStep).second, -0.6f);
   EXPECT_FLOAT_EQ(SupermanController::FlightFactors(-1, false, -1, 8, kStep).second, -1.1f);
+}
+
+// The two flyers part only with the ground exactly at their rise height: Ironman descends
+// there, Superman holds. Just below both rise, just above both hold.
+TEST(FlyingForms, AtExactlyTheRiseHeightIronmanDescendsWhereSupermanHolds) {
+  constexpr float kRise = 0.1f, kHold = 0, kDescend = -0.6f;  // per upwardSpeed, at 0.02 s a step
+  struct Case {
+    const char* form;
+    const TX::Structure::GroundFollowing& rule;
+    float below, at, above;
+  } const cases[] = {
+      {"Ironman", IronmanController::kGroundFollowing, kRise, kDescend, kHold},
+      {"Superman", SupermanController::kGroundFollowing, kRise, kHold, kHold},
+  };
+  for (const Case& c : cases) {
+    float g = c.rule.riseBelow;
+    for (int layer : {GameLayers::Ground, GameLayers::LowGround}) {
+      EXPECT_FLOAT_EQ(c.rule.Vertical(std::nextafter(g, 0.0f), layer, kStep), c.below) << c.form << " " << layer;
+      EXPECT_FLOAT_EQ(c.rule.Vertical(g, layer, kStep), c.at) << c.form << " " << layer;
+      EXPECT_FLOAT_EQ(c.rule.Vertical(std::nextafter(g, 100.0f), layer, kStep), c.above) << c.form << " " << layer;
+    }
+  }
 }
 
 TEST(Superman, FliesLevelUntilPastTheLastObstaclePointThenFollowsTheGround) {

@@ -28,8 +28,10 @@ TEST_F(FlightOverRoads, FlyersComeBackDownToTheirLowHoldOverTheRoadAfterATallBui
   using TX::Structure::IronmanController;
   using TX::Structure::SupermanController;
   const Flyer flyers[] = {
-      {SuperHeroType::Ironman, IronmanController::kRiseBelow, IronmanController::kLowGroundHold},
-      {SuperHeroType::Superman, SupermanController::kRiseBelow, SupermanController::kLowGroundHold},
+      {SuperHeroType::Ironman, IronmanController::kGroundFollowing.riseBelow,
+       IronmanController::kGroundFollowing.lowGroundHold},
+      {SuperHeroType::Superman, SupermanController::kGroundFollowing.riseBelow,
+       SupermanController::kGroundFollowing.lowGroundHold},
   };
   for (const Flyer& flyer : flyers) {
     SCOPED_TRACE(EnumName(flyer.form));
