@@ -504,6 +504,50 @@ TEST_F(AnimatorTest, UnknownParameterWarnsOnceAndDoesNothing) {
   EXPECT_EQ(Current(a), "Idle");
 }
 
+// Every accessor, by name and by id alike, reaches parameters of its own kind only (a Bool
+// read also reads a trigger); another kind warns once and leaves the value as it was.
+TEST_F(AnimatorTest, EachAccessorTakesOnlyItsOwnKindByNameAndById) {
+  auto controller = Make(R"({"parameters": [{"name": "b", "type": "Bool"}, {"name": "f", "type": "Float"},
+      {"name": "i", "type": "Int"}, {"name": "t", "type": "Trigger"}],
+      "layers": [{"defaultState": "Idle", "states": [{"name": "Idle", "loop": true}]}]})");
+  for (bool byId : {false, true}) {
+    SCOPED_TRACE(byId ? "by id" : "by name");
+    Animator* a = Spawn(controller);
+    auto p = [&](const char* name) {
+      return byId ? Animator::Parameter(Animator::StringToHash(name)) : Animator::Parameter(name);
+    };
+    CaptureSink log;
+    a->SetBool(p("b"), true);
+    a->SetFloat(p("f"), 2.5f);
+    a->SetInteger(p("i"), 7);
+    a->SetTrigger(p("t"));
+    EXPECT_TRUE(a->GetBool(p("b")));
+    EXPECT_FLOAT_EQ(a->GetFloat(p("f")), 2.5f);
+    EXPECT_EQ(a->GetInteger(p("i")), 7);
+    EXPECT_TRUE(a->GetBool(p("t")));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+
+    a->SetBool(p("t"), false);
+    a->SetTrigger(p("b"));
+    a->ResetTrigger(p("b"));
+    a->SetFloat(p("i"), 1);
+    a->SetInteger(p("f"), 1);
+    EXPECT_TRUE(a->GetBool(p("t"))) << "SetBool does not clear a trigger";
+    EXPECT_TRUE(a->GetBool(p("b"))) << "ResetTrigger does not clear a Bool";
+    EXPECT_EQ(a->GetInteger(p("i")), 7);
+    EXPECT_FLOAT_EQ(a->GetFloat(p("f")), 2.5f);
+    EXPECT_EQ(a->GetFloat(p("b")), 0) << "the wrong kind reads as nothing";
+    EXPECT_EQ(a->GetInteger(p("t")), 0);
+    a->ResetTrigger(p("t"));
+    EXPECT_FALSE(a->GetBool(p("t")));
+    for (const char* warning :
+         {"\"t\" is a Trigger, not a Bool", "\"b\" is a Bool, not a Trigger", "\"i\" is a Int, not a Float",
+          "\"f\" is a Float, not a Int", "\"b\" is a Bool, not a Float", "\"t\" is a Trigger, not a Int"})
+      EXPECT_EQ(log.Count(warning), 1u) << warning;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 6u);
+  }
+}
+
 TEST_F(AnimatorTest, SwappingTheControllerKeepsNoStaleState) {
   auto racer = Make(kRacer);
   auto swimmer = Make(R"({

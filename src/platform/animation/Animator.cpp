@@ -128,79 +128,24 @@ void Animator::WarnOnce(const std::string& key, const std::string& text) const {
   if (warned_.insert(key).second) Log::Warning("Animator on \"" + name() + "\": " + text);
 }
 
-int Animator::FindParameter(int id, std::string_view paramName, ParamType kind, bool orTrigger) const {
-  int index = controller_ ? controller_->FindParameter(id) : -1;
+int Animator::FindParameter(Parameter p, ParamType kind, bool orTrigger) const {
+  int index = controller_ ? controller_->FindParameter(p.id) : -1;
   // Another name with the same id is still unknown.
-  if (index >= 0 && !paramName.empty() && controller_->parameters()[static_cast<std::size_t>(index)].name != paramName)
+  if (index >= 0 && !p.name.empty() && controller_->parameters()[static_cast<std::size_t>(index)].name != p.name)
     index = -1;
   if (index < 0) {
-    std::string label = paramName.empty() ? std::string("id ").append(std::to_string(id))
-                                          : std::string("\"").append(paramName).append("\"");
+    std::string label = p.name.empty() ? std::string("id ").append(std::to_string(p.id))
+                                       : std::string("\"").append(p.name).append("\"");
     WarnOnce("unknown " + label, "parameter " + label + " does not exist");
     return -1;
   }
-  auto& p = controller_->parameters()[static_cast<std::size_t>(index)];
-  if (p.type != kind && !(orTrigger && p.type == ParamType::Trigger)) {
-    WarnOnce(std::string("type ") + KindName(kind) + " " + p.name,
-             "parameter \"" + p.name + "\" is a " + KindName(p.type) + ", not a " + KindName(kind));
+  auto& param = controller_->parameters()[static_cast<std::size_t>(index)];
+  if (param.type != kind && !(orTrigger && param.type == ParamType::Trigger)) {
+    WarnOnce(std::string("type ") + KindName(kind) + " " + param.name,
+             "parameter \"" + param.name + "\" is a " + KindName(param.type) + ", not a " + KindName(kind));
     return -1;
   }
   return index;
-}
-
-void Animator::SetBool(std::string_view n, bool value) {
-  if (int i = FindParameter(StringToHash(n), n, ParamType::Bool); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
-}
-void Animator::SetBool(int id, bool value) {
-  if (int i = FindParameter(id, {}, ParamType::Bool); i >= 0) values_[static_cast<std::size_t>(i)].b = value;
-}
-bool Animator::GetBool(std::string_view n) const {
-  int i = FindParameter(StringToHash(n), n, ParamType::Bool, true);
-  return i >= 0 && values_[static_cast<std::size_t>(i)].b;
-}
-bool Animator::GetBool(int id) const {
-  int i = FindParameter(id, {}, ParamType::Bool, true);
-  return i >= 0 && values_[static_cast<std::size_t>(i)].b;
-}
-void Animator::SetFloat(std::string_view n, float value) {
-  if (int i = FindParameter(StringToHash(n), n, ParamType::Float); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
-}
-void Animator::SetFloat(int id, float value) {
-  if (int i = FindParameter(id, {}, ParamType::Float); i >= 0) values_[static_cast<std::size_t>(i)].f = value;
-}
-float Animator::GetFloat(std::string_view n) const {
-  int i = FindParameter(StringToHash(n), n, ParamType::Float);
-  return i >= 0 ? values_[static_cast<std::size_t>(i)].f : 0.0f;
-}
-float Animator::GetFloat(int id) const {
-  int i = FindParameter(id, {}, ParamType::Float);
-  return i >= 0 ? values_[static_cast<std::size_t>(i)].f : 0.0f;
-}
-void Animator::SetInteger(std::string_view n, int value) {
-  if (int i = FindParameter(StringToHash(n), n, ParamType::Int); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
-}
-void Animator::SetInteger(int id, int value) {
-  if (int i = FindParameter(id, {}, ParamType::Int); i >= 0) values_[static_cast<std::size_t>(i)].i = value;
-}
-int Animator::GetInteger(std::string_view n) const {
-  int i = FindParameter(StringToHash(n), n, ParamType::Int);
-  return i >= 0 ? values_[static_cast<std::size_t>(i)].i : 0;
-}
-int Animator::GetInteger(int id) const {
-  int i = FindParameter(id, {}, ParamType::Int);
-  return i >= 0 ? values_[static_cast<std::size_t>(i)].i : 0;
-}
-void Animator::SetTrigger(std::string_view n) {
-  if (int i = FindParameter(StringToHash(n), n, ParamType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
-}
-void Animator::SetTrigger(int id) {
-  if (int i = FindParameter(id, {}, ParamType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = true;
-}
-void Animator::ResetTrigger(std::string_view n) {
-  if (int i = FindParameter(StringToHash(n), n, ParamType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
-}
-void Animator::ResetTrigger(int id) {
-  if (int i = FindParameter(id, {}, ParamType::Trigger); i >= 0) values_[static_cast<std::size_t>(i)].b = false;
 }
 
 // --- state queries and control ---------------------------------------------------------

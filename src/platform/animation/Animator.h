@@ -96,24 +96,25 @@ class Animator final : public Component {
   void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
   void Rebind();
 
-  // Parameters, by name or by id (StringToHash). GetBool also reads whether a trigger is set.
-  void SetBool(std::string_view name, bool value);
-  void SetBool(int id, bool value);
-  bool GetBool(std::string_view name) const;
-  bool GetBool(int id) const;
-  void SetFloat(std::string_view name, float value);
-  void SetFloat(int id, float value);
-  float GetFloat(std::string_view name) const;
-  float GetFloat(int id) const;
-  void SetInteger(std::string_view name, int value);
-  void SetInteger(int id, int value);
-  int GetInteger(std::string_view name) const;
-  int GetInteger(int id) const;
+  // A parameter by name, or by id (StringToHash of its name).
+  struct Parameter {
+    Parameter(std::string_view name) : id(StringToHash(name)), name(name) {}
+    Parameter(const char* name) : Parameter(std::string_view(name)) {}
+    Parameter(const std::string& name) : Parameter(std::string_view(name)) {}
+    Parameter(int id) : id(id) {}
+    int id;
+    std::string_view name;  // empty when given by id
+  };
+  // Parameter values. GetBool also reads whether a trigger is set.
+  void SetBool(Parameter p, bool value) { Set(p, ParamKind::Bool, &Value::b, value); }
+  bool GetBool(Parameter p) const { return Get(p, ParamKind::Bool, &Value::b, true); }
+  void SetFloat(Parameter p, float value) { Set(p, ParamKind::Float, &Value::f, value); }
+  float GetFloat(Parameter p) const { return Get(p, ParamKind::Float, &Value::f); }
+  void SetInteger(Parameter p, int value) { Set(p, ParamKind::Int, &Value::i, value); }
+  int GetInteger(Parameter p) const { return Get(p, ParamKind::Int, &Value::i); }
   // A trigger stays set until a transition that tests it fires (or ResetTrigger).
-  void SetTrigger(std::string_view name);
-  void SetTrigger(int id);
-  void ResetTrigger(std::string_view name);
-  void ResetTrigger(int id);
+  void SetTrigger(Parameter p) { Set(p, ParamKind::Trigger, &Value::b, true); }
+  void ResetTrigger(Parameter p) { Set(p, ParamKind::Trigger, &Value::b, false); }
 
   int layerCount() const { return static_cast<int>(layers_.size()); }
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
@@ -199,8 +200,19 @@ class Animator final : public Component {
   // Closes a call out to game code (handlers, events, IK); frees replaced handlers after it.
   void EndCallback();
 
-  // Index of the parameter for an access of `kind`, or -1 after a warning (once per name).
-  int FindParameter(int id, std::string_view name, AnimatorControllerParameterType kind, bool orTrigger = false) const;
+  using ParamKind = AnimatorControllerParameterType;
+  // Index of the parameter for an access of `kind` (or a trigger, with `orTrigger`), or -1
+  // after a warning (once per name).
+  int FindParameter(Parameter p, ParamKind kind, bool orTrigger = false) const;
+  template <class T>
+  void Set(Parameter p, ParamKind kind, T Value::*field, T value) {
+    if (int i = FindParameter(p, kind); i >= 0) values_[static_cast<std::size_t>(i)].*field = value;
+  }
+  template <class T>
+  T Get(Parameter p, ParamKind kind, T Value::*field, bool orTrigger = false) const {
+    int i = FindParameter(p, kind, orTrigger);
+    return i >= 0 ? values_[static_cast<std::size_t>(i)].*field : T{};
+  }
   void WarnOnce(const std::string& key, const std::string& text) const;
   // The layer index when it exists; -1 after a warning naming `what`.
   int CheckLayer(int layer, std::string_view what) const;
