@@ -5,6 +5,7 @@
 #include "game/data/GameLayers.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 
