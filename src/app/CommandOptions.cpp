@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 CLI::Validator FiniteRange(double min, double max) {
   return CLI::Validator(

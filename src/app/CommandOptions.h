@@ -3,7 +3,9 @@
 // 2^64 - 1 as 2^64 - 1.
 #pragma once
 
-#include <CLI/CLI.hpp>
+namespace CLI {
+class Validator;
+}
 
 // A finite number from `min` to `max`.
 CLI::Validator FiniteRange(double min, double max);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 #include "platform/core/Text.h"
 

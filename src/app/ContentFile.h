@@ -12,7 +12,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/content/FieldReader.h"
+namespace Platform {
+class FieldReader;
+}
 
 namespace ContentFile {
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <CLI/CLI.hpp>
+
 #include "app/CommandOptions.h"
 #include "game/GameComponents.h"
 #include "game/GameScene.h"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/content/FieldReader.h"
+#include "platform/content/ContentError.h"
 
 namespace Platform {
 class ContentLibrary;

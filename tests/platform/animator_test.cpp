@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorSystem.h"
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

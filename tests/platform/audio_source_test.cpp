@@ -5,6 +5,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Json.h"
 #include "platform/core/Engine.h"

@@ -5,6 +5,7 @@
 
 #include "platform/content/AuthoredEvent.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/Json.h"

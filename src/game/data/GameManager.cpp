@@ -1,6 +1,7 @@
 #include "game/data/GameManager.h"
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/FieldReader.h"
 
 bool GameManager::ReadAssets(const Platform::ContentLibrary& library, const std::string& heroesAsset,
                              const std::string& shopAsset, SuperHeroesData& heroes, SuperHeroesShopData& shop,

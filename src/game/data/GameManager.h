@@ -15,6 +15,7 @@
 
 #include "game/data/SuperHeroesData.h"
 #include "game/data/SuperHeroesShopData.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/Behaviour.h"
 
 namespace Platform {

@@ -3,6 +3,23 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/content/FieldReader.h"
+
+void SuperHeroProgressionStat::Reflect(Platform::FieldReader& f) {
+  f("superHeroType", superHeroType)("superHeroProgression", superHeroProgression);
+}
+
+void Level::Reflect(Platform::FieldReader& f) {
+  f("levelNo", levelNo)("superHeroes", superHeroes)("platforms", platforms)("superHeroProgressionStat",
+                                                                            superHeroProgressionStat);
+}
+
+void LevelData::Reflect(Platform::FieldReader& f) {
+  f("level", level)("levelsData", levelsData)("checkForSpell", checkForSpell);
+}
+
+void LevelsData::Reflect(Platform::FieldReader& f) { f("levels", levels); }
+
 void LevelData::SetAll() {
   ParsedLevelText parsed = ParseLevelText(levelsData);
   level.platforms = std::move(parsed.platforms);

@@ -19,17 +19,18 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Math.h"
+
+namespace Platform {
+class FieldReader;
+}  // namespace Platform
 
 struct SuperHeroProgressionStat {
   SuperHeroType superHeroType = SuperHeroType::Boy;  // the form whose unlock progress is shown
   // Progress in percent before (x) and after (y) this level; (0, 0) shows no progress panel.
   Platform::Vector2 superHeroProgression;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("superHeroType", superHeroType)("superHeroProgression", superHeroProgression);
-  }
+  void Reflect(Platform::FieldReader& f);
 };
 
 struct Level {
@@ -38,10 +39,7 @@ struct Level {
   std::vector<PlatformType> platforms;     // the course, start to finish
   SuperHeroProgressionStat superHeroProgressionStat;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("levelNo", levelNo)("superHeroes", superHeroes)("platforms", platforms)(
-        "superHeroProgressionStat", superHeroProgressionStat);
-  }
+  void Reflect(Platform::FieldReader& f);
 };
 
 // One line of level text that was not an exact name, and what it became.
@@ -62,9 +60,7 @@ class LevelData {
   std::string levelsData;     // the authored course: one platform name per line
   std::string checkForSpell;  // every guessed line of the last parse, each followed by "\n"
 
-  void Reflect(Platform::FieldReader& f) {
-    f("level", level)("levelsData", levelsData)("checkForSpell", checkForSpell);
-  }
+  void Reflect(Platform::FieldReader& f);
 
   // Authoring: parses levelsData into level.platforms and refills checkForSpell.
   void SetAll();
@@ -100,7 +96,7 @@ class LevelsData {
  public:
   std::vector<Level> levels;
 
-  void Reflect(Platform::FieldReader& f) { f("levels", levels); }
+  void Reflect(Platform::FieldReader& f);
 
   // Authoring: numbers every level by its position, from 1.
   void AssignLevelNumber();

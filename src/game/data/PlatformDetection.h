@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -17,8 +16,5 @@ class PlatformDetection : public Platform::Component {
   Platform::Ref<Platform::Transform> stoppingPoint;
 
   std::string_view TypeName() const override { return "PlatformDetection"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("platformCategory", platformCategory)("platformType", platformType)(
-        "targetHelicopterHeight", targetHelicopterHeight)("stoppingPoint", stoppingPoint);
-  }
+  void Reflect(Platform::FieldReader& f) override;
 };

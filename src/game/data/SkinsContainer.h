@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 
 struct SkinType {
   SuperHeroSkinType heroSkinType = SuperHeroSkinType::Common;
   Platform::Ref<Platform::GameObject> skinModel;  // a model object in the scene
 
-  void Reflect(Platform::FieldReader& f) { f("heroSkinType", heroSkinType)("skinModel", skinModel); }
+  void Reflect(Platform::FieldReader& f);
 };
 
 class SkinsContainer : public Platform::Component {
@@ -22,5 +21,5 @@ class SkinsContainer : public Platform::Component {
   std::vector<SkinType> skins;
 
   std::string_view TypeName() const override { return "SkinsContainer"; }
-  void Reflect(Platform::FieldReader& f) override { f("skins", skins); }
+  void Reflect(Platform::FieldReader& f) override;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/data/Prefs.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -17,6 +18,18 @@ SuperHeroStats MissingForm(SuperHeroType type) {
 
 std::string Index(std::string_view field, std::size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
 }  // namespace
+
+void PlatformBasedSpeed::Reflect(Platform::FieldReader& f) {
+  f("platformType", platformType).Within("speed", speed, 0, kMaxSpeed);
+}
+
+void SuperHeroStruct::Reflect(Platform::FieldReader& f) {
+  f("superHeroType", superHeroType)("superHeroStats", superHeroStats);
+}
+
+void SuperHeroesData::Reflect(Platform::FieldReader& f) {
+  f("unlockAllSuperHeroes", unlockAllSuperHeroes)("superHeroes", superHeroes);
+}
 
 void SuperHeroStats::Reflect(Platform::FieldReader& f) {
   f.Within("mass", mass, 1, 100000)("frontRaycastDistance", frontRaycastDistance)("platformBasedSpeeds", platformBasedSpeeds)

@@ -14,7 +14,11 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
+#include "platform/content/ContentError.h"
+
+namespace Platform {
+class FieldReader;
+}  // namespace Platform
 
 // One entry of a speed table. A speed of 0 means the form cannot move on that kind of
 // segment and must not be chosen for it.
@@ -22,7 +26,7 @@ struct PlatformBasedSpeed {
   PlatformType platformType = PlatformType::SmallRoad;
   float speed = 0;  // world units per second
 
-  void Reflect(Platform::FieldReader& f) { f("platformType", platformType).Within("speed", speed, 0, kMaxSpeed); }
+  void Reflect(Platform::FieldReader& f);
   static constexpr double kMaxSpeed = 1000;
   bool operator==(const PlatformBasedSpeed&) const = default;
 };
@@ -60,7 +64,7 @@ struct SuperHeroStruct {
   SuperHeroType superHeroType = SuperHeroType::Boy;
   std::vector<SuperHeroStats> superHeroStats;  // only the first entry is used
 
-  void Reflect(Platform::FieldReader& f) { f("superHeroType", superHeroType)("superHeroStats", superHeroStats); }
+  void Reflect(Platform::FieldReader& f);
 
   // The form's stored upgrade level (-1 locked, 0 unlocked, 1 to 10 upgrades).
   int currentUpgradeLevel() const;
@@ -82,9 +86,7 @@ class SuperHeroesData {
   bool unlockAllSuperHeroes = false;  // authored; nothing reads it
   std::vector<SuperHeroStruct> superHeroes;  // entry i describes SuperHeroType i
 
-  void Reflect(Platform::FieldReader& f) {
-    f("unlockAllSuperHeroes", unlockAllSuperHeroes)("superHeroes", superHeroes);
-  }
+  void Reflect(Platform::FieldReader& f);
   // The invariants the game relies on: 14 forms in enum order, each with a stats entry whose
   // speed table has one entry per PlatformType in order, every speed finite and not negative.
   std::vector<Platform::ContentError> Validate(std::string_view asset) const;

@@ -4,6 +4,24 @@
 #include <iterator>
 
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/FieldReader.h"
+
+void SuperHeroShopStats::Reflect(Platform::FieldReader& f) {
+  f("isUnlocked", isUnlocked)
+      .Within("price", price, 0, 1000000)("skinSprite", skinSprite)("skinType", skinType)
+      .Within("hue", hue, 0, 360)
+      .Within("saturation", saturation, 0, 10)
+      .Within("value", value, 0, 10);
+}
+
+void SuperHeroShop::Reflect(Platform::FieldReader& f) {
+  f("superHeroType", superHeroType)("superHero", superHeroPrefabName)("skinsContainer", skinsContainerPrefabName)(
+      "superHeroShopStats", superHeroShopStats);
+}
+
+void SuperHeroesShopData::Reflect(Platform::FieldReader& f) {
+  f("unlockAllSuperHeroesSkin", unlockAllSuperHeroesSkin)("superHeroesShops", superHeroesShops);
+}
 
 const SuperHeroShop* SuperHeroesShopData::GetSuperHeroShop(SuperHeroType type) const {
   for (const SuperHeroShop& shop : superHeroesShops)

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 
 namespace Platform {
 class ContentLibrary;
+class FieldReader;
 class Prefab;
 }  // namespace Platform
 
@@ -31,12 +31,7 @@ struct SuperHeroShopStats {
   float saturation = 1;
   float value = 1;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("isUnlocked", isUnlocked).Within("price", price, 0, 1000000)("skinSprite", skinSprite)("skinType", skinType)
-        .Within("hue", hue, 0, 360)
-        .Within("saturation", saturation, 0, 10)
-        .Within("value", value, 0, 10);
-  }
+  void Reflect(Platform::FieldReader& f);
 };
 
 struct SuperHeroShop {
@@ -47,10 +42,7 @@ struct SuperHeroShop {
   const Platform::Prefab* skinsContainer = nullptr;  // a prefab whose root holds a SkinsContainer
   std::vector<SuperHeroShopStats> superHeroShopStats;  // by skin id 0 to 5
 
-  void Reflect(Platform::FieldReader& f) {
-    f("superHeroType", superHeroType)("superHero", superHeroPrefabName)("skinsContainer", skinsContainerPrefabName)(
-        "superHeroShopStats", superHeroShopStats);
-  }
+  void Reflect(Platform::FieldReader& f);
 };
 
 class SuperHeroesShopData {
@@ -58,9 +50,7 @@ class SuperHeroesShopData {
   bool unlockAllSuperHeroesSkin = false;  // authored; nothing reads it
   std::vector<SuperHeroShop> superHeroesShops;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("unlockAllSuperHeroesSkin", unlockAllSuperHeroesSkin)("superHeroesShops", superHeroesShops);
-  }
+  void Reflect(Platform::FieldReader& f);
 
   // The first entry of `type`, or null.
   const SuperHeroShop* GetSuperHeroShop(SuperHeroType type) const;

@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Random.h"
+
+void MinMax::Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
+
+void MinMaxInt::Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
+
+void Range::Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
 
 namespace {
 float UniformFloat(float a, float b) { return Platform::Random::Range(std::min(a, b), std::max(a, b)); }

@@ -3,13 +3,15 @@
 // either order.
 #pragma once
 
-#include "platform/content/FieldReader.h"
+namespace Platform {
+class FieldReader;
+}  // namespace Platform
 
 struct MinMax {
   float min = 0;
   float max = 0;
 
-  void Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
+  void Reflect(Platform::FieldReader& f);
   // min + clamp(t, 0, 1) * (max - min)
   float Lerped(float t) const;
   // max + clamp(t, 0, 1) * (min - max)
@@ -22,7 +24,7 @@ struct MinMaxInt {
   int min = 0;
   int max = 0;
 
-  void Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
+  void Reflect(Platform::FieldReader& f);
   // Uniform from min to max, both included.
   int Random() const;
 };
@@ -31,7 +33,7 @@ struct Range {
   float min = 0;
   float max = 0;
 
-  void Reflect(Platform::FieldReader& f) { f("min", min)("max", max); }
+  void Reflect(Platform::FieldReader& f);
   // Uniform in [min, max].
   float RandomInRange() const;
 };

@@ -2,6 +2,9 @@
 
 #include "game/presentation/CameraController.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
+
+void VisualPoints::Reflect(Platform::FieldReader& f) { f("manager", manager); }
 
 void BombHandler::Reflect(Platform::FieldReader& f) {
   f("animSpeed", animSpeed)("shakeTime", shakeTime)("shake", shake)("totalVisualPoints", totalVisualPoints)(

@@ -9,7 +9,6 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 
 namespace TX::Structure {
@@ -51,7 +50,7 @@ class VisualPoints : public Platform::Behaviour {
   Platform::Ref<BombHandler> manager;
 
   std::string_view TypeName() const override { return "VisualPoints"; }
-  void Reflect(Platform::FieldReader& f) override { f("manager", manager); }
+  void Reflect(Platform::FieldReader& f) override;
   void OnBecameVisible() override {
     if (manager) manager->Visible();
   }

@@ -8,7 +8,6 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 
@@ -20,9 +19,7 @@ class CraterHandler : public Platform::Behaviour {
   Platform::AuthoredEvent callAfterTrigger;
 
   std::string_view TypeName() const override { return "CraterHandler"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("animator", animator)("delay", delay)("callAfterTrigger", callAfterTrigger);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void OnTriggerEnter(Platform::Collider& other) override;
 
  private:
@@ -36,6 +33,6 @@ class CraterAnimatorHelper : public Platform::Behaviour {
   void BombDropped() { bombDroppedEvent.Invoke(); }
 
   std::string_view TypeName() const override { return "CraterAnimatorHelper"; }
-  void Reflect(Platform::FieldReader& f) override { f("bombDroppedEvent", bombDroppedEvent); }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override { RegisterCall("BombDropped", [this] { BombDropped(); }); }
 };

@@ -1,7 +1,13 @@
 #include "game/level/DestroyEffect.h"
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/MeshCollider.h"
+
+void DestroyEffect::Reflect(Platform::FieldReader& f) {
+  f("fracturedArt", fracturedArt)("forceDirectionMultiplier", forceDirectionMultiplier)("forceAmountMultiplier",
+                                                                                        forceAmountMultiplier);
+}
 
 void DestroyEffect::Awake() {
   if (!fracturedArt.empty()) return;

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -20,10 +19,7 @@ class DestroyEffect : public Platform::Behaviour {
   float forceAmountMultiplier = 100;
 
   std::string_view TypeName() const override { return "DestroyEffect"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("fracturedArt", fracturedArt)("forceDirectionMultiplier", forceDirectionMultiplier)(
-        "forceAmountMultiplier", forceAmountMultiplier);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void Start() override;
 

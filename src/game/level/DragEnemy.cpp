@@ -2,6 +2,7 @@
 
 #include "game/presentation/SoundDirector.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 
 void DragEnemy::Reflect(Platform::FieldReader& f) {
   f("enemy", enemy)("enemyEndPoint", enemyEndPoint)("rightLineCube", rightLineCube)("leftLineCube", leftLineCube)(

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 

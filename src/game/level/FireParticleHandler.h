@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -16,7 +15,7 @@ class FireParticleHandler : public Platform::Component {
   std::vector<Platform::Ref<Platform::ParticleSystem>> fireParticles;
 
   std::string_view TypeName() const override { return "FireParticleHandler"; }
-  void Reflect(Platform::FieldReader& f) override { f("fireParticles", fireParticles); }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override {
     if (!fireParticles.empty()) return;
     for (Platform::ParticleSystem* p : GetComponentsInChildren<Platform::ParticleSystem>(true))
@@ -34,5 +33,5 @@ class EventPlatformDetection : public Platform::Component {
   PlatformType platformType = PlatformType::None;
 
   std::string_view TypeName() const override { return "EventPlatformDetection"; }
-  void Reflect(Platform::FieldReader& f) override { f("platformType", platformType); }
+  void Reflect(Platform::FieldReader& f) override;
 };

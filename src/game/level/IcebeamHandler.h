@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
@@ -15,10 +14,7 @@ class IcebeamHandler : public Platform::Behaviour {
   Platform::Ref<Platform::Transform> startPoint, endPoint, rayDefaultMovement;
 
   std::string_view TypeName() const override { return "IcebeamHandler"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("lineRenderer", lineRenderer)("startPoint", startPoint)("endPoint", endPoint)(
-        "rayDefaultMovement", rayDefaultMovement);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Start() override {
     if (!lineRenderer || !startPoint) return;
     if (lineRenderer->positionCount() < 2) lineRenderer->SetPositionCount(2);

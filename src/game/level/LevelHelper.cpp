@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "game/level/LevelMakerHelper.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/GameObject.h"
+
+void LevelHelper::Reflect(Platform::FieldReader& f) { f("startPoint", startPoint)("finishPoint", finishPoint); }
 
 void LevelHelper::SetStartandFinishPoints() {
   std::vector<LevelMakerHelper*> segments;

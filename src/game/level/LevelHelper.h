@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -15,7 +14,7 @@ class LevelHelper : public Platform::Component {
   Platform::Ref<Platform::Transform> finishPoint;
 
   std::string_view TypeName() const override { return "LevelHelper"; }
-  void Reflect(Platform::FieldReader& f) override { f("startPoint", startPoint)("finishPoint", finishPoint); }
+  void Reflect(Platform::FieldReader& f) override;
 
   // startPoint = the "Player_Start_Position" of the first segment's LevelMakerHelper,
   // finishPoint = the "Final_Point" of the last one's. Segments being removed (a replay

@@ -1,6 +1,7 @@
 #include "game/level/LevelMakerHelper.h"
 
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"

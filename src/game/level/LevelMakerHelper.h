@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

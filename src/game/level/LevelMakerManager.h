@@ -19,7 +19,6 @@
 
 #include "game/data/Enums.h"
 #include "game/data/LevelData.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Material.h"
 

@@ -16,9 +16,17 @@
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Services.h"
-#include "platform/prefs/PreferenceStore.h"
+
+void AttributionMilestone::Reflect(Platform::FieldReader& f) { f("level", level)("token", token); }
+
+void LevelManager::Reflect(Platform::FieldReader& f) {
+  f("playerStartingPoint", playerStartingPoint)("aiStartingPoint", aiStartingPoint)("attributionMilestones",
+                                                                                    attributionMilestones);
+}
 
 using AddOns::Prefs;
 using AddOns::SaturatingAdd;

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "game/racers/CallbackList.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 #include "platform/core/Transform.h"
@@ -43,7 +42,7 @@ struct AttributionMilestone {
   int level = 0;
   std::string token;
 
-  void Reflect(Platform::FieldReader& f) { f("level", level)("token", token); }
+  void Reflect(Platform::FieldReader& f);
 };
 
 class LevelManager : public Platform::Behaviour {
@@ -100,10 +99,7 @@ class LevelManager : public Platform::Behaviour {
   static std::vector<AttributionMilestone> DefaultAttributionMilestones();
 
   std::string_view TypeName() const override { return "LevelManager"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("playerStartingPoint", playerStartingPoint)("aiStartingPoint", aiStartingPoint)(
-        "attributionMilestones", attributionMilestones);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void Start() override;
   void Update() override;

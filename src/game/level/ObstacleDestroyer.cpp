@@ -1,6 +1,7 @@
 #include "game/level/ObstacleDestroyer.h"
 
 #include "game/presentation/HapticsManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include "game/presentation/SoundDirector.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Behaviour.h"
 

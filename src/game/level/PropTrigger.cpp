@@ -1,6 +1,14 @@
 #include "game/level/PropTrigger.h"
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
+
+void PropData::Reflect(Platform::FieldReader& f) {
+  f("propType", propType)("prop", prop)("propAppearingTimer", propAppearingTimer)(
+      "propDisappearingTimer", propDisappearingTimer)("propState", propState);
+}
+
+void PropTrigger::Reflect(Platform::FieldReader& f) { f("propData", propData); }
 
 namespace {
 // Authored events pass the prop type as their argument, by number or by name.

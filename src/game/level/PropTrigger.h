@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 
@@ -32,10 +31,7 @@ struct PropData {
   PropState propState = PropState::Off;
   float propTimerT = 0;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("propType", propType)("prop", prop)("propAppearingTimer", propAppearingTimer)(
-        "propDisappearingTimer", propDisappearingTimer)("propState", propState);
-  }
+  void Reflect(Platform::FieldReader& f);
 };
 
 class PropTrigger : public Platform::Behaviour {
@@ -47,7 +43,7 @@ class PropTrigger : public Platform::Behaviour {
   void HideProp(PropType type);
 
   std::string_view TypeName() const override { return "PropTrigger"; }
-  void Reflect(Platform::FieldReader& f) override { f("propData", propData); }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void Update() override;
 

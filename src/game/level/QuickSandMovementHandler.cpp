@@ -1,9 +1,14 @@
 #include "game/level/QuickSandMovementHandler.h"
 
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+
+void QuickSandMovementHandler::Reflect(Platform::FieldReader& f) {
+  f("desiredYPos", desiredYPos)("downwardSpeed", downwardSpeed);
+}
 
 using TX::Structure::SuperHeroController;
 

@@ -6,9 +6,8 @@
 #include <string_view>
 
 #include "game/data/Enums.h"
-#include "platform/content/FieldReader.h"
-#include "platform/core/Bounds.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Bounds.h"
 
 class QuickSandMovementHandler : public Platform::Behaviour {
  public:
@@ -20,7 +19,7 @@ class QuickSandMovementHandler : public Platform::Behaviour {
   void CallMovingDownward();
 
   std::string_view TypeName() const override { return "QuickSandMovementHandler"; }
-  void Reflect(Platform::FieldReader& f) override { f("desiredYPos", desiredYPos)("downwardSpeed", downwardSpeed); }
+  void Reflect(Platform::FieldReader& f) override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;

@@ -1,6 +1,9 @@
 #include "game/level/SetIce.h"
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
+
+void SetIce::Reflect(Platform::FieldReader& f) { f("scale", scale)("render", render)("duration", duration); }
 
 void SetIce::Show() {
   Platform::Transform* first = transform().GetChild(0);

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Renderer.h"
 
@@ -20,7 +19,7 @@ class SetIce : public Platform::Behaviour {
   void Show();
 
   std::string_view TypeName() const override { return "SetIce"; }
-  void Reflect(Platform::FieldReader& f) override { f("scale", scale)("render", render)("duration", duration); }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override {
     if (!scale) Show();
   }

@@ -4,8 +4,14 @@
 #include <cmath>
 
 #include "game/presentation/HapticsManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
+
+void SteelGatesHandler::Reflect(Platform::FieldReader& f) {
+  f("skinnedMeshRenderer", skinnedMeshRenderer)("soundType", soundType)("destroyingDelay", destroyingDelay)(
+      "hideOnTrigger", hideOnTrigger);
+}
 
 void SteelGatesHandler::DestroyObstacle(bool isPlayer) {
   if (isHit) return;

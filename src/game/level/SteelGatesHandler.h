@@ -7,7 +7,6 @@
 
 #include "game/presentation/SoundDirector.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -25,10 +24,7 @@ class SteelGatesHandler : public Platform::Behaviour {
   void DestroyObstacle(bool isPlayer);
 
   std::string_view TypeName() const override { return "SteelGatesHandler"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("skinnedMeshRenderer", skinnedMeshRenderer)("soundType", soundType)("destroyingDelay", destroyingDelay)(
-        "hideOnTrigger", hideOnTrigger);
-  }
+  void Reflect(Platform::FieldReader& f) override;
 
  private:
   Platform::Routine Destroying(bool isPlayer);

@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -13,7 +12,7 @@ class SuperHeroBombHandler : public Platform::Behaviour {
   Platform::Ref<Platform::ParticleSystem> particleSystem;
 
   std::string_view TypeName() const override { return "SuperHeroBombHandler"; }
-  void Reflect(Platform::FieldReader& f) override { f("particleSystem", particleSystem); }
+  void Reflect(Platform::FieldReader& f) override;
   void OnEnable() override {
     if (particleSystem) particleSystem->Play();
   }

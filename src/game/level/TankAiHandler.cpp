@@ -1,5 +1,6 @@
 #include "game/level/TankAiHandler.h"
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TrailRenderer.h"

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"

@@ -7,7 +7,6 @@
 
 #include "game/level/PlayerTriggerHandler.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 
 class TriggerEvents : public Platform::Behaviour, public ITriggerAble {
@@ -19,5 +18,5 @@ class TriggerEvents : public Platform::Behaviour, public ITriggerAble {
   void TriggerExit(Platform::GameObject&) override { onRacerExit.Invoke(); }
 
   std::string_view TypeName() const override { return "TriggerEvents"; }
-  void Reflect(Platform::FieldReader& f) override { f("onRacerEnter", onRacerEnter)("onRacerExit", onRacerExit); }
+  void Reflect(Platform::FieldReader& f) override;
 };

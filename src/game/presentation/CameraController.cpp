@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 

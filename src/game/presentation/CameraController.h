@@ -15,7 +15,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/Transform.h"

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -17,8 +16,5 @@ class CameraFollower : public Platform::Component {
   float upSpeed = 1;  // units per second
 
   std::string_view TypeName() const override { return "CameraFollower"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("hillClimbCameraTarget", hillClimbCameraTarget)("humanClimbHeight", humanClimbHeight)(
-        "playerPositionAfterFall", playerPositionAfterFall)("upSpeed", upSpeed);
-  }
+  void Reflect(Platform::FieldReader& f) override;
 };

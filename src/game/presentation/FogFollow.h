@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 class FogFollow : public Platform::Behaviour {
@@ -14,7 +14,7 @@ class FogFollow : public Platform::Behaviour {
   float yOffset = 0, zOffset = 0;
 
   std::string_view TypeName() const override { return "FogFollow"; }
-  void Reflect(Platform::FieldReader& f) override { f("target", target)("yOffset", yOffset)("zOffset", zOffset); }
+  void Reflect(Platform::FieldReader& f) override;
   void LateUpdate() override {
     if (!target) return;
     Platform::Vector3 p = transform().position();

@@ -1,8 +1,11 @@
 #include "game/presentation/HapticsManager.h"
 
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
+
+void HapticsManager::Reflect(Platform::FieldReader& f) { f("continuesHapticsDelay", continuesHapticsDelay); }
 
 namespace {
 constexpr std::string_view kReleaseThrottle = "ReleaseHapticsThrottle";

@@ -6,7 +6,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 
@@ -30,7 +29,7 @@ class HapticsManager : public Platform::Behaviour {
   void PlayHaptics(HapticsType type, int intensity);
 
   std::string_view TypeName() const override { return "HapticsManager"; }
-  void Reflect(Platform::FieldReader& f) override { f("continuesHapticsDelay", continuesHapticsDelay); }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -2,7 +2,11 @@
 
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/AssetLibrary.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
+
+void SoundData::Reflect(Platform::FieldReader& f) { f("soundType", soundType)("audioSource", audioSource); }
 
 void SuperHeroSoundData::Reflect(Platform::FieldReader& f) {
   f("superHeroType", superHeroType)("shiftingVolume", shiftingVolume)("runningVolume", runningVolume);

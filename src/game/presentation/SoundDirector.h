@@ -13,7 +13,6 @@
 #include "game/data/Enums.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 
@@ -32,7 +31,7 @@ struct SoundData {
   SoundType soundType = SoundType::TapSound;
   Platform::Ref<Platform::AudioSource> audioSource;
 
-  void Reflect(Platform::FieldReader& f) { f("soundType", soundType)("audioSource", audioSource); }
+  void Reflect(Platform::FieldReader& f);
 };
 
 // The two sounds of one hero form.

@@ -2,6 +2,7 @@
 
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/tween/Tweens.h"
 
 namespace TX::Structure {

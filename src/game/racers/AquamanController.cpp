@@ -1,6 +1,7 @@
 #include "game/racers/AquamanController.h"
 
 #include "game/level/DragEnemy.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 
 namespace TX::Structure {

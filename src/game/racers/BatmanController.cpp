@@ -6,6 +6,7 @@
 #include "game/data/Prefs.h"
 #include "game/level/DragEnemy.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tweens.h"
@@ -13,6 +14,8 @@
 namespace TX::Structure {
 
 using Platform::Vector3;
+
+void Capes::Reflect(Platform::FieldReader& f) { f("capeFlying", capeFlying)("capeRunning", capeRunning); }
 
 void BatmanController::Reflect(Platform::FieldReader& f) {
   SuperHero::Reflect(f);

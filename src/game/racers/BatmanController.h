@@ -17,7 +17,7 @@ struct Capes {
   Platform::Ref<Platform::SkinnedMeshRenderer> capeFlying;
   Platform::Ref<Platform::GameObject> capeRunning;
 
-  void Reflect(Platform::FieldReader& f) { f("capeFlying", capeFlying)("capeRunning", capeRunning); }
+  void Reflect(Platform::FieldReader& f);
 };
 
 class BatmanController : public SuperHero {

@@ -1,5 +1,6 @@
 #include "game/racers/CharacterIdleHandler.h"
 
+#include "platform/content/FieldReader.h"
 #include "platform/core/Random.h"
 
 namespace TX::Structure {

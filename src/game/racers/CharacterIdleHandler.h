@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 
 namespace TX::Structure {

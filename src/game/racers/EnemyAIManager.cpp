@@ -1,6 +1,7 @@
 #include "game/racers/EnemyAIManager.h"
 
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Random.h"
 
 namespace TX::Structure {

@@ -10,7 +10,6 @@
 
 #include "game/data/ValueRanges.h"
 #include "game/racers/AiTypes.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 
 namespace TX::Structure {

@@ -4,6 +4,7 @@
 #include "game/level/LevelManager.h"
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 
 namespace TX::Structure {
 

@@ -2,6 +2,7 @@
 
 #include "game/data/PlatformDetection.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 

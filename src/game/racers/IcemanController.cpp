@@ -4,6 +4,7 @@
 #include "game/level/SetIce.h"
 #include "game/racers/FormContacts.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 
 namespace TX::Structure {
 

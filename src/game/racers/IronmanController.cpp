@@ -4,6 +4,7 @@
 
 #include "game/level/DragEnemy.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 
 namespace TX::Structure {

@@ -1,6 +1,7 @@
 #include "game/racers/MeshTrail.h"
 
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 
 namespace TX::Structure {

@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"

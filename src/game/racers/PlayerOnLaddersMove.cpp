@@ -2,7 +2,14 @@
 
 #include <cmath>
 
+#include "platform/content/FieldReader.h"
+
 namespace TX::Structure {
+
+void PlayerOnLaddersMove::Reflect(Platform::FieldReader& f) {
+  f("hillClimbCameraTarget", hillClimbCameraTarget)("humanClimbHeight", humanClimbHeight)(
+      "playerPositionAfterFall", playerPositionAfterFall)("upSpeed", upSpeed)("ladderPoints", ladderPoints);
+}
 
 Platform::Transform* PlayerOnLaddersMove::NearestLadder(const Platform::Transform& node) const {
   Platform::Transform* nearest = nullptr;

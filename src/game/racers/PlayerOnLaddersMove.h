@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -25,10 +24,7 @@ class PlayerOnLaddersMove : public Platform::Component {
   Platform::Transform* NearestLadder(const Platform::Transform& node) const;
 
   std::string_view TypeName() const override { return "PlayerOnLaddersMove"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("hillClimbCameraTarget", hillClimbCameraTarget)("humanClimbHeight", humanClimbHeight)(
-        "playerPositionAfterFall", playerPositionAfterFall)("upSpeed", upSpeed)("ladderPoints", ladderPoints);
-  }
+  void Reflect(Platform::FieldReader& f) override;
 };
 
 }  // namespace TX::Structure

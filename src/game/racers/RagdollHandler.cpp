@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/content/FieldReader.h"
 #include "platform/physics/Physics.h"
 
 namespace TX::Structure {
+
+void RagdollHandler::Reflect(Platform::FieldReader& f) {
+  f("mainCollider", mainCollider)("col", col)("animator", animator)("rb", rb);
+}
 
 namespace {
 constexpr std::string_view kDisableParts = "DisableParts";

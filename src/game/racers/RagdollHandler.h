@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -28,9 +27,7 @@ class RagdollHandler : public Platform::Behaviour {
   void isRagdoll(bool status);
 
   std::string_view TypeName() const override { return "RagdollHandler"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("mainCollider", mainCollider)("col", col)("animator", animator)("rb", rb);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void OnEnable() override;
 

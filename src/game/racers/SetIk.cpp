@@ -1,6 +1,12 @@
 #include "game/racers/SetIk.h"
 
+#include "platform/content/FieldReader.h"
+
 namespace TX::Structure {
+
+void SetIk::Reflect(Platform::FieldReader& f) {
+  f("anim", anim)("leftHandIk", leftHandIk)("rightHandIk", rightHandIk)("isHolding", isHolding);
+}
 
 void SetIk::Awake() {
   if (!anim) anim = GetComponent<Platform::Animator>();

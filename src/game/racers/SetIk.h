@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 
 namespace TX::Structure {
@@ -20,9 +19,7 @@ class SetIk : public Platform::Behaviour {
   bool isHolding = false;
 
   std::string_view TypeName() const override { return "SetIk"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("anim", anim)("leftHandIk", leftHandIk)("rightHandIk", rightHandIk)("isHolding", isHolding);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Awake() override;
   void OnDestroy() override;
   void OnAnimatorIK(int layer) override;

@@ -3,6 +3,7 @@
 #include "game/level/DragEnemy.h"
 #include "game/presentation/CameraFollower.h"
 #include "game/racers/SuperHeroController.h"
+#include "platform/content/FieldReader.h"
 
 namespace TX::Structure {
 

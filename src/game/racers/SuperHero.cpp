@@ -17,6 +17,7 @@
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 

@@ -16,8 +16,8 @@
 
 #include "game/data/PlatformData.h"
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

@@ -26,7 +26,6 @@
 #include "game/ui/SelectionButton.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/animation/Animator.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

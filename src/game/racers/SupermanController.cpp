@@ -7,6 +7,7 @@
 #include "game/racers/SuperHeroController.h"
 #include "game/ui/GameplayPanelHelper.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 
 namespace TX::Structure {

@@ -1,6 +1,7 @@
 #include "game/racers/TornadomanController.h"
 
 #include "game/level/DragEnemy.h"
+#include "platform/content/FieldReader.h"
 
 namespace TX::Structure {
 

@@ -4,8 +4,13 @@
 
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
+
+void ArrowMultiplier::Reflect(Platform::FieldReader& f) {
+  f("arrowRectTransform", arrowRectTransform)("rotationDuration", rotationDuration);
+}
 
 void ArrowMultiplier::Start() { uIManager = UIManager::Instance; }
 

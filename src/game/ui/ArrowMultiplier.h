@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -33,9 +32,7 @@ class ArrowMultiplier : public Platform::Behaviour {
   void PrintMultiplier() const;
 
   std::string_view TypeName() const override { return "ArrowMultiplier"; }
-  void Reflect(Platform::FieldReader& f) override {
-    f("arrowRectTransform", arrowRectTransform)("rotationDuration", rotationDuration);
-  }
+  void Reflect(Platform::FieldReader& f) override;
   void Start() override;
   // After the tweens moved the arrow, so the reward shown is the one under the arrow now.
   void LateUpdate() override;

@@ -4,6 +4,7 @@
 
 #include "game/ui/CollectionType.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

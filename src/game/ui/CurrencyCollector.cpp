@@ -4,6 +4,7 @@
 #include "game/ui/CollectionType.h"
 #include "game/ui/Extensions.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 

@@ -10,7 +10,6 @@
 #include "game/data/ValueRanges.h"
 #include "platform/animation/AnimationCurve.h"
 #include "platform/content/AuthoredEvent.h"
-#include "platform/content/FieldReader.h"
 #include "platform/content/Prefab.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/RectTransform.h"

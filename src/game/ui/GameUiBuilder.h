@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/animation/AnimationCurve.h"
-#include "platform/content/FieldReader.h"
+#include "platform/content/ContentError.h"
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
 

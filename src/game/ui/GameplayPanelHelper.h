@@ -13,7 +13,6 @@
 
 #include "game/data/Enums.h"
 #include "game/ui/SelectionButton.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/RectTransform.h"
 

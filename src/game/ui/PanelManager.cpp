@@ -12,6 +12,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiText.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 

@@ -11,7 +11,6 @@
 
 #include "game/data/LevelData.h"
 #include "game/ui/PanelType.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

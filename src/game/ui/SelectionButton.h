@@ -3,7 +3,6 @@
 // button, and the pointing hand of the form hint.
 #pragma once
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -15,8 +14,5 @@ struct SelectionButton {
   Platform::Ref<Platform::Image> mainButtonIcon;   // shows the selected or unselected sprite
   Platform::Ref<Platform::GameObject> tutorialHand;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("mainButton", mainButton)("buttonIcon", buttonIcon)("highLighterIcon", highLighterIcon)(
-        "mainButtonIcon", mainButtonIcon)("tutorialHand", tutorialHand);
-  }
+  void Reflect(Platform::FieldReader& f);
 };

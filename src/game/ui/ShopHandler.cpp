@@ -7,9 +7,11 @@
 #include "game/presentation/HapticsManager.h"
 #include "game/presentation/SoundDirector.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
+#include "platform/content/Prefab.h"
 #include "platform/core/Engine.h"
-#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 using AddOns::Prefs;
 using AddOns::SaturatingAdd;

@@ -14,7 +14,6 @@
 
 #include "game/data/Enums.h"
 #include "game/data/SkinsContainer.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EnumTraits.h"
 #include "platform/render/Material.h"

@@ -4,6 +4,7 @@
 #include "game/ui/Extensions.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tweens.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/ui/PanelType.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

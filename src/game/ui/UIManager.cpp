@@ -20,6 +20,7 @@
 #include "game/ui/PanelManager.h"
 #include "game/ui/ShopHandler.h"
 #include "game/ui/SimplePanelManager.h"
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -23,7 +23,6 @@
 #include "game/monetization/events/EventsEnums.h"
 #include "game/ui/CollectionType.h"
 #include "game/ui/UpgradeButton.h"
-#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Button.h"

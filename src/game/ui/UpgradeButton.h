@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/content/FieldReader.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -26,10 +25,5 @@ struct UpgradeButton {
   Platform::Ref<Platform::Image> mainButtonIcon;
   Platform::Ref<Platform::Image> IconBgImage;
 
-  void Reflect(Platform::FieldReader& f) {
-    f("mainButton", mainButton)("buyButton", buyButton)("adWatchButton", adWatchButton)("buttonIcon", buttonIcon)(
-        "priceText", priceText)("starImages", starImages)("startImages", startImages)("mainButtonIcon",
-                                                                                       mainButtonIcon)(
-        "IconBgImage", IconBgImage);
-  }
+  void Reflect(Platform::FieldReader& f);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/FieldReader.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

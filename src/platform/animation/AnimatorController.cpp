@@ -9,6 +9,7 @@
 
 #include "platform/animation/AnimatorStateHandler.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 
 namespace Platform {

@@ -58,7 +58,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/JsonNode.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

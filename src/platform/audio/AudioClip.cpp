@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/FieldReader.h"
 
 namespace Platform {

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "platform/content/AssetLibrary.h"
-
 namespace Platform {
 
 class FieldReader;
+template <class T>
+class AssetLibrary;
 
 class AudioClip {
  public:

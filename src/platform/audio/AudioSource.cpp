@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

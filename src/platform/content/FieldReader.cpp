@@ -9,12 +9,6 @@
 
 namespace Platform {
 
-std::string ContentError::Message() const {
-  std::string m = asset;
-  if (!key.empty()) m += ": " + key;
-  return m + ": expected " + expected;
-}
-
 FieldReader::FieldReader(const Json& json, std::string asset, ContentLibrary* library,
                          std::vector<ContentError>* errors, std::string keyPrefix)
     : node_(json), asset_(std::move(asset)), library_(library), errors_(errors), prefix_(std::move(keyPrefix)) {}

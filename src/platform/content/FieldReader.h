@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/content/ContentError.h"
 #include "platform/content/JsonNode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -39,13 +40,6 @@ namespace Platform {
 
 class Prefab;
 class ContentLibrary;
-
-struct ContentError {
-  std::string asset;     // file or prefab name
-  std::string key;       // dotted path inside it
-  std::string expected;  // what was expected there
-  std::string Message() const;
-};
 
 template <class T>
 concept Reflectable = requires(T& t, FieldReader& f) { t.Reflect(f); };

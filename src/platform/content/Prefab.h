@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/FieldReader.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/JsonNode.h"
 #include "platform/core/GameObject.h"
 

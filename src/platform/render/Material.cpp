@@ -1,5 +1,6 @@
 #include "platform/render/Material.h"
 
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 

@@ -15,12 +15,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/content/AssetLibrary.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
 
 class FieldReader;
+template <class T>
+class AssetLibrary;
 
 class Material {
  public:

@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/content/AssetLibrary.h"
 #include "platform/content/FieldReader.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Mesh.h"

@@ -14,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Bounds.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 
 namespace Platform {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/LevelData.h"
+#include "platform/content/FieldReader.h"
 #include "platform/content/Json.h"
 
 namespace {
