@@ -107,8 +107,8 @@ void AdOverlay::Box(const AdOnScreen& ad) {
   rect->SetAnchorMax({fullWidth ? 1 : anchor.x, anchor.y});
   rect->SetPivot(anchor);
   rect->SetAnchoredPosition(ad.offset ? Vector2{ad.offset->x * k, -ad.offset->y * k} : Vector2{});
-  Label(box->gameObject(), "label", "AD · " + Upper(ad.format) + " · " + ad.network, {}, {fullWidth ? reference_.x : size.x, size.y},
-        std::min(48.0f, size.y * 0.4f), {0.15f, 0.12f, 0.05f, 1});
+  Label(box->gameObject(), "label", "AD · " + Upper(ad.format) + " · " + ad.network, {},
+        {fullWidth ? reference_.x : size.x, size.y}, std::min(48.0f, size.y * 0.4f), {0.15f, 0.12f, 0.05f, 1});
 }
 
 void AdOverlay::FullScreen(const AdOnScreen& ad) {

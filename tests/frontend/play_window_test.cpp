@@ -322,7 +322,8 @@ TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
       auto p = Probe(race, {r.x + r.w * 0.96f, r.y + r.h * 0.5f});
       EXPECT_TRUE(HeroFrame(p)) << w << "x" << h << " " << path << ": " << Describe(p);
       EXPECT_GT(r.y, h * 0.6f) << w << "x" << h << " " << path << " stands in the bottom rows";
-      for (const Rect* left : row) EXPECT_GE(r.x, left->x + left->w) << w << "x" << h << " " << path << " overlaps a neighbour";
+      for (const Rect* left : row)
+        EXPECT_GE(r.x, left->x + left->w) << w << "x" << h << " " << path << " overlaps a neighbour";
       row.push_back(&r);
     }
     EXPECT_EQ(buttons, Layout().wideHudButtons) << w << "x" << h;

@@ -46,7 +46,8 @@ Box BoxOf(const ScreenQuad& quad) {
 
 // More than a pixel's sliver in common.
 bool Overlap(const Box& a, const Box& b) {
-  return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 && std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
+  return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
+         std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
 }
 
 std::string Describe(const Box& b) {
@@ -91,24 +92,43 @@ std::function<void(UiScene&)> Press(const char* path, double seconds) {
 const std::vector<Screenful>& Screens() {
   using enum SuperHeroType;
   static const std::vector<Screenful> screens = {
-      {"menu", {Boy, Spiderman}, [](UiScene& s) { s.Run(1); }, {"ui/mainPanel/playButton", "ui/mainPanel/settingsButton", "ui/mainPanel/shopButton"}},
+      {"menu",
+       {Boy, Spiderman},
+       [](UiScene& s) { s.Run(1); },
+       {"ui/mainPanel/playButton", "ui/mainPanel/settingsButton", "ui/mainPanel/shopButton"}},
       {"settings", {Boy, Spiderman}, Press("ui/mainPanel/settingsButton", 3), {"ui/settingsPanel/frame/closeButton"}},
-      {"shop", {Boy, Spiderman}, Press("ui/mainPanel/shopButton", 2), {"ui/shopPanel/skinButton[5]", "ui/shopPanel/closeButton"}},
+      {"shop",
+       {Boy, Spiderman},
+       Press("ui/mainPanel/shopButton", 2),
+       {"ui/shopPanel/skinButton[5]", "ui/shopPanel/closeButton"}},
       {"race", {Boy, Spiderman, Ironman}, Press("ui/mainPanel/playButton", 4), {"ui/gameplayPanel/button[2]"}},
-      {"fiveForms", {Boy, Spiderman, Ironman, Aquaman, Flash}, Press("ui/mainPanel/playButton", 4),
+      {"fiveForms",
+       {Boy, Spiderman, Ironman, Aquaman, Flash},
+       Press("ui/mainPanel/playButton", 4),
        {"ui/testingGameplayPanel/button[4]"}},
-      {"progression", {Boy, Spiderman}, [](UiScene& s) {
+      {"progression",
+       {Boy, Spiderman},
+       [](UiScene& s) {
          s.ui->OpenVehicleProgression();
          s.Run(6.5);  // until "no thanks" has popped, two seconds after "unlock now"
-       }, {"ui/progressionPanel/frame/unlockNowButton", "ui/progressionPanel/frame/noThanksButton"}, Ironman, {40, 70}},
-      {"levelComplete", {Boy, Spiderman}, [](UiScene& s) {
+       },
+       {"ui/progressionPanel/frame/unlockNowButton", "ui/progressionPanel/frame/noThanksButton"},
+       Ironman,
+       {40, 70}},
+      {"levelComplete",
+       {Boy, Spiderman},
+       [](UiScene& s) {
          s.ui->OnLevelCompleted();
          s.Run(3);
-       }, {"ui/levelCompletePanel/frame/claimButton", "ui/levelCompletePanel/frame/noThanksButton"}},
-      {"levelFail", {Boy, Spiderman}, [](UiScene& s) {
+       },
+       {"ui/levelCompletePanel/frame/claimButton", "ui/levelCompletePanel/frame/noThanksButton"}},
+      {"levelFail",
+       {Boy, Spiderman},
+       [](UiScene& s) {
          s.ui->levelFailPanelManager->OpenPanel();
          s.Run(2);
-       }, {"ui/levelFailPanel/frame/retryButton"}},
+       },
+       {"ui/levelFailPanel/frame/retryButton"}},
   };
   return screens;
 }
@@ -141,11 +161,13 @@ TEST_P(ScreenFitTest, EveryButtonIsWhollyInsideClearOfTheOthersAndEveryLabelRead
   std::vector<Box> banners;
   for (const char* box : {"adOverlay/banner", "adOverlay/mrec"})
     if (GameObject* g = UiQuery::Find(box))
-      if (std::optional<ScreenQuad> quad = UiHitTest::QuadOf(*g->GetComponent<RectTransform>())) banners.push_back(BoxOf(*quad));
+      if (std::optional<ScreenQuad> quad = UiHitTest::QuadOf(*g->GetComponent<RectTransform>()))
+        banners.push_back(BoxOf(*quad));
   EXPECT_FALSE(banners.empty()) << "the banner is up";
 
   for (const std::string& wanted : screen.shows)
-    EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [&](const auto& c) { return c.first.rfind(wanted, 0) == 0; }))
+    EXPECT_TRUE(
+        std::any_of(controls.begin(), controls.end(), [&](const auto& c) { return c.first.rfind(wanted, 0) == 0; }))
         << wanted << " is not reachable";
   for (auto at = controls.begin(); at != controls.end(); ++at) {
     const auto& [path, box] = *at;
@@ -156,13 +178,15 @@ TEST_P(ScreenFitTest, EveryButtonIsWhollyInsideClearOfTheOthersAndEveryLabelRead
     for (auto other = std::next(at); other != controls.end(); ++other)
       EXPECT_FALSE(Overlap(box, other->second))
           << path << " at " << Describe(box) << " and " << other->first << " at " << Describe(other->second);
-    for (const Box& banner : banners) EXPECT_FALSE(Overlap(box, banner)) << path << " at " << Describe(box) << " under the banner";
+    for (const Box& banner : banners)
+      EXPECT_FALSE(Overlap(box, banner)) << path << " at " << Describe(box) << " under the banner";
   }
   for (const UiElement& e : elements) {
     const auto* text = dynamic_cast<const Text*>(e.graphic);
     // Labels popped down to nothing are not drawn.
     if (!text || text->text().empty() || text->EffectiveAlpha() <= 0 || e.scale <= 0) continue;
-    EXPECT_GE(Frontend::TextPixels(e), Frontend::kLeastTextPixels) << UiQuery::PathOf(text->transform()) << " \"" << text->text() << "\"";
+    EXPECT_GE(Frontend::TextPixels(e), Frontend::kLeastTextPixels)
+        << UiQuery::PathOf(text->transform()) << " \"" << text->text() << "\"";
   }
 }
 
@@ -173,7 +197,8 @@ std::string CaseName(const ::testing::TestParamInfo<ScreenFitTest::ParamType>& i
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenFitTest,
-                         ::testing::Combine(::testing::ValuesIn(kSizes), ::testing::Range<std::size_t>(0, Screens().size())),
+                         ::testing::Combine(::testing::ValuesIn(kSizes),
+                                            ::testing::Range<std::size_t>(0, Screens().size())),
                          CaseName);
 
 }  // namespace

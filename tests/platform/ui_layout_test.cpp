@@ -107,7 +107,8 @@ TEST_F(LayoutTest, ScreenCanvasFollowsScreenSizeAndScaleKeepingAnchors) {
 // counts as tall, and what lies in the row keeps its place from the row's corner.
 TEST_F(LayoutTest, AWidePlacementHoldsWhileTheScreenIsWiderThanTall) {
   auto* row = MakeRect("Row", &canvas->transform(), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {400, 100}, {0, 200}});
-  row->gameObject().AddComponent<LandscapePlacement>()->landscape = {{1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {300, 80}, {-200, 0}};
+  row->gameObject().AddComponent<LandscapePlacement>()->landscape = {
+      {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {300, 80}, {-200, 0}};
   auto* icon = MakeRect("Icon", &row->transform(), {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {5, 5}});
   struct Case {
     int width, height;
@@ -124,7 +125,8 @@ TEST_F(LayoutTest, AWidePlacementHoldsWhileTheScreenIsWiderThanTall) {
     driver.Step();
     ExpectRect(row->WorldRect(), c.row, what.c_str());
     ExpectRect(icon->WorldRect(), c.icon, what.c_str());
-    ExpectRect(badge->WorldRect(), {static_cast<float>(c.width) - 220, static_cast<float>(c.height) - 130, 200, 100}, what.c_str());
+    ExpectRect(badge->WorldRect(), {static_cast<float>(c.width) - 220, static_cast<float>(c.height) - 130, 200, 100},
+               what.c_str());
   }
 }
 
@@ -134,8 +136,14 @@ TEST(CanvasFit, TheReferenceTurnsToTheScreenAndFitsItsShorterSide) {
   struct Case {
     float width, height, scale;
   } cases[] = {
-      {540, 960, 0.5f}, {720, 1600, 2.0f / 3}, {1280, 720, 2.0f / 3}, {1920, 1080, 1}, {3440, 1440, 1440.0f / 1080},
-      {1000, 1000, 1000.0f / 1920}, {1280, 1024, 1280.0f / 1920}, {0, 720, 1},
+      {540, 960, 0.5f},
+      {720, 1600, 2.0f / 3},
+      {1280, 720, 2.0f / 3},
+      {1920, 1080, 1},
+      {3440, 1440, 1440.0f / 1080},
+      {1000, 1000, 1000.0f / 1920},
+      {1280, 1024, 1280.0f / 1920},
+      {0, 720, 1},
   };
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Canvas::FitReference({c.width, c.height}, {1080, 1920}), c.scale) << c.width << "x" << c.height;

@@ -99,7 +99,8 @@ class Builder {
  public:
   Builder(Platform::Engine& engine, const UiLayout& layout) : engine_(engine), layout_(layout) {}
 
-  GameObject* Node(GameObject& parent, std::string name, Spot spot = {}, Vector2 size = {100, 100}, bool active = true) {
+  GameObject* Node(GameObject& parent, std::string name, Spot spot = {}, Vector2 size = {100, 100},
+                   bool active = true) {
     GameObject* g = engine_.CreateObject(std::move(name), &parent.transform());
     auto* rt = g->AddComponent<RectTransform>();
     rt->SetAnchorMin(spot.anchor);
@@ -114,9 +115,12 @@ class Builder {
   void Wide(GameObject& g, Spot spot, std::optional<Vector2> size = std::nullopt) {
     auto* placement = g.GetComponent<Platform::LandscapePlacement>();
     if (!placement) placement = g.AddComponent<Platform::LandscapePlacement>();
-    placement->landscape = {spot.anchor, spot.anchor, {0.5f, 0.5f}, size.value_or(g.GetComponent<RectTransform>()->sizeDelta()), spot.at};
+    placement->landscape = {
+        spot.anchor, spot.anchor, {0.5f, 0.5f}, size.value_or(g.GetComponent<RectTransform>()->sizeDelta()), spot.at};
   }
-  void Wide(Platform::Component& c, Spot spot, std::optional<Vector2> size = std::nullopt) { Wide(c.gameObject(), spot, size); }
+  void Wide(Platform::Component& c, Spot spot, std::optional<Vector2> size = std::nullopt) {
+    Wide(c.gameObject(), spot, size);
+  }
   // Stretches the element over its parent, `inset` (a fraction of the parent) in from each edge.
   template <class C>
   C* Stretch(C* c, float inset = 0) {
@@ -212,19 +216,23 @@ GameplayPanelHelper* BuildHud(Builder& b, GameObject& root, std::string name, in
   };
   auto fit = [&](float width, float tallest) {
     float spacing = std::min(layout.hudButtonSpacing, (width - 2 * kMargin) / static_cast<float>(count));
-    Vector2 size = layout.hudButtonSize * std::min({1.0f, spacing * 0.9f / layout.hudButtonSize.x, tallest / layout.hudButtonSize.y});
+    Vector2 size = layout.hudButtonSize *
+                   std::min({1.0f, spacing * 0.9f / layout.hudButtonSize.x, tallest / layout.hudButtonSize.y});
     return Row{spacing, size};
   };
   const Row tall = fit(layout.referenceResolution.x, layout.hudButtonSize.y);
   const Row wide = fit(layout.referenceResolution.y, kWideHeroButton);
   const float wideY = kBanner + kMargin + wide.size.y * 0.5f;
-  auto xOf = [count](const Row& row, int i) { return row.spacing * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f); };
+  auto xOf = [count](const Row& row, int i) {
+    return row.spacing * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f);
+  };
   for (int i = 0; i < count; ++i) {
-    Button* button = b.Press(*panel, "button", Bottom(xOf(tall, i), layout.hudButtonsY), [self = self, i] {
+    auto tap = [self = self, i] {
       if (!self) return;
       if (UIManager::Instance) UIManager::Instance->PlayTapSoundAndHaptics();
       self->UpdateSuperHero(i);
-    }, tall.size);
+    };
+    Button* button = b.Press(*panel, "button", Bottom(xOf(tall, i), layout.hudButtonsY), tap, tall.size);
     b.Wide(*button, Bottom(xOf(wide, i), wideY), wide.size);
     SelectionButton s;
     s.mainButton = button;
@@ -314,7 +322,8 @@ class UiTree {
     // The bottom rows stay above the banner.
     ui->versionText = b.Label(*main, "versionText", {}, Bottom(0, 220));
     b.Wide(*ui->versionText, BottomLeft(240, kBanner + 40));
-    b.Wide(*b.Press(*main, "playButton", Bottom(0, 400), Call(&UIManager::PlayLevel), {500, 180}), Bottom(0, kBanner + 110));
+    b.Wide(*b.Press(*main, "playButton", Bottom(0, 400), Call(&UIManager::PlayLevel), {500, 180}),
+           Bottom(0, kBanner + 110));
     Button* shopButton = b.Press(*main, "shopButton", Bottom(400, 400), {}, {200, 200});
     b.Wide(*shopButton, Bottom(450, kBanner + 110));
     ui->shopButton = &shopButton->gameObject();
@@ -324,8 +333,11 @@ class UiTree {
     GameObject* cards = b.Node(*main, "upgradeVehicles", Bottom(0, 800), {1000, 500});
     b.Wide(*cards, {0, 130}, Vector2{layout.referenceResolution.y, 500});
     ui->upgradeVehicles = cards;
-    auto cardAt = [&](float spacing, int k) { return spacing * (static_cast<float>(k) - static_cast<float>(layout.upgradeCards - 1) * 0.5f); };
-    const float wideSpacing = std::max(layout.upgradeCardSpacing, kWideCardSpacing / static_cast<float>(std::max(1, layout.upgradeCards - 1)));
+    auto cardAt = [&](float spacing, int k) {
+      return spacing * (static_cast<float>(k) - static_cast<float>(layout.upgradeCards - 1) * 0.5f);
+    };
+    const float wideSpacing = std::max(layout.upgradeCardSpacing,
+                                       kWideCardSpacing / static_cast<float>(std::max(1, layout.upgradeCards - 1)));
     for (int k = 0; k < layout.upgradeCards; ++k) {
       GameObject* card = b.Node(*cards, "card", {cardAt(layout.upgradeCardSpacing, k), 0}, {380, 480}, false);
       b.Wide(*card, {cardAt(wideSpacing, k), 0});
@@ -434,9 +446,10 @@ class UiTree {
     }, {100, 100});
     b.Wide(*settingsClose, {kWideFrame.x * 0.5f - 90, 330});
     settingsManager->latePopObjRT = settingsClose->gameObject().GetComponent<RectTransform>();
-    b.Wide(*b.Press(*ui->mainPanel, "settingsButton", Top(400, 100), [settingsRef] {
+    Button* settingsButton = b.Press(*ui->mainPanel, "settingsButton", Top(400, 100), [settingsRef] {
       if (settingsRef) settingsRef->OpenPanel();
-    }), TopRight(160, 100));
+    });
+    b.Wide(*settingsButton, TopRight(160, 100));
   }
 
   // Shop.
@@ -459,11 +472,12 @@ class UiTree {
     for (int i = 0; i < static_cast<int>(ShopHandler::kShopHeroes.size()); ++i) {
       // The selected tab grows by a fifth: spaced and placed so that it stays on the screen,
       // clear of its neighbours and of the close button.
-      Button* tab = b.Press(*shop, "heroTab", Top(-440.0f + 176 * static_cast<float>(i), 262), [shopRef, i] {
+      auto select = [shopRef, i] {
         if (!shopRef) return;
         shopRef->PlayTapSoundAndHaptics();
         shopRef->SelectSuperHero(i + 1);
-      }, {160, 160});
+      };
+      Button* tab = b.Press(*shop, "heroTab", Top(-440.0f + 176 * static_cast<float>(i), 262), select, {160, 160});
       b.Wide(*tab, Top(-510.0f + 180 * static_cast<float>(i), 110));
       shopHandler->superHeroSelectedImages.emplace_back(tab->gameObject().GetComponent<Image>());
       // The tab's hero inside its frame (the frame's sprite tells the selected tab).
@@ -474,11 +488,13 @@ class UiTree {
     }
     for (int i = 0; i < layout.shopSkinButtons; ++i) {
       const float column = -300.0f + 300 * static_cast<float>(i % 3), row = 260 * static_cast<float>(i / 3);
-      Button* skin = b.Press(*shop, "skinButton", {column, -250.0f - row}, [shopRef, i] {
-        if (!shopRef) return;
-        shopRef->PlayTapSoundAndHaptics();
-        shopRef->SetUpModelForShop(i);
-      }, {240, 240});
+      Button* skin = b.Press(*shop, "skinButton", {column, -250.0f - row},
+                             [shopRef, i] {
+                               if (!shopRef) return;
+                               shopRef->PlayTapSoundAndHaptics();
+                               shopRef->SetUpModelForShop(i);
+                             },
+                             {240, 240});
       b.Wide(*skin, {skinColumn, {column, 170.0f - row}});
       shopHandler->shopSkinButtonsImages.emplace_back(skin->gameObject().GetComponent<Image>());
       shopHandler->selectedSkinHighlightImages.emplace_back(
@@ -491,22 +507,25 @@ class UiTree {
       if (shopRef) shopRef->PurchaseSkin();
     });
     b.Wide(*shopHandler->purchaseButton, {skinRow, {170, 260}});
-    shopHandler->equippedButton = &b.Picture(*shop, "equippedButton", "Equipped", Bottom(0, 260), {240, 120}, false)->gameObject();
+    shopHandler->equippedButton =
+        &b.Picture(*shop, "equippedButton", "Equipped", Bottom(0, 260), {240, 120}, false)->gameObject();
     b.Wide(*shopHandler->equippedButton, {skinRow, {170, 260}});
-    b.Wide(*b.Press(*shop, "freeCashButton", Bottom(-350, 260), [shopRef] {
+    Button* freeCash = b.Press(*shop, "freeCashButton", Bottom(-350, 260), [shopRef] {
       if (shopRef) shopRef->FreeCashByWatchingRewardedAd();
-    }), {skinRow, {-170, 260}});
+    });
+    b.Wide(*freeCash, {skinRow, {-170, 260}});
     ui->shopCash = b.Label(*shop, "cashText", {}, Top(300, 100));
     b.Wide(*ui->shopCash, TopRight(240, 100));
     shopHandler->shopCashText = ui->shopCash;
     shopHandler->mainMenuCashText = ui->mainCash;
     Platform::Ref<GameObject> shopObject = shop;
     Platform::Ref<GameObject> mainObject = ui->mainPanel;
-    b.Wide(*b.Press(*shop, "closeButton", Top(-400, 100), [shopObject, mainObject, self = self] {
+    auto closeShop = [shopObject, mainObject, self = self] {
       if (shopObject) shopObject->SetActive(false);
       if (mainObject) mainObject->SetActive(true);
       if (self) self->UpdateShopNotificationIcon();
-    }, {120, 120}), TopLeft(110, 100));
+    };
+    b.Wide(*b.Press(*shop, "closeButton", Top(-400, 100), closeShop, {120, 120}), TopLeft(110, 100));
     ui->shopButton->GetComponent<Button>()->onClick().AddListener([shopObject, mainObject] {
       if (mainObject) mainObject->SetActive(false);
       if (shopObject) shopObject->SetActive(true);
@@ -582,7 +601,8 @@ class UiTree {
     GameObject* coins = b.Panel(*root, "coins", true);
     auto* collector = coins->AddComponent<CurrencyCollector>();
     collector->startingPoint = b.Node(*coins, "start", layout.coinStart, {10, 10})->GetComponent<RectTransform>();
-    GameObject* end = b.Node(*coins, "end", Top(layout.coinEnd.x, layout.referenceResolution.y * 0.5f - layout.coinEnd.y), {10, 10});
+    GameObject* end =
+        b.Node(*coins, "end", Top(layout.coinEnd.x, layout.referenceResolution.y * 0.5f - layout.coinEnd.y), {10, 10});
     b.Wide(*end, {kWideFrame.x * 0.5f - 300, kWideFrameY + kWideFrame.y * 0.5f - 70});
     collector->endingPoint = end->GetComponent<RectTransform>();
     collector->poolContainer = &b.Panel(*coins, "pool", true)->transform();
@@ -597,11 +617,12 @@ class UiTree {
     GameObject* failFrame = nullptr;
     PanelManager* fail = BuildPanelFrame(b, *root, "levelFailPanel", PanelType::LevelFail, failFrame);
     ui->levelFailPanelManager = fail;
-    b.Wide(*b.Press(*failFrame, "retryButton", {0, -300}, [self = self] {
+    Button* retry = b.Press(*failFrame, "retryButton", {0, -300}, [self = self] {
       if (!self) return;
       self->ShowInterstitialOnLevelFail();
       self->RestartScene();
-    }), {0, -250});
+    });
+    b.Wide(*retry, {0, -250});
   }
 
   // No connection: pauses the game after a moment; closed by the connection check.

@@ -88,7 +88,8 @@ void Canvas::LateUpdate() { FitScreen(); }
 
 void FitScreenCanvases(Engine& engine, Vector2 reference) {
   if (reference.x <= 0 || reference.y <= 0) return;
-  float scale = Canvas::FitReference({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, reference);
+  float scale =
+      Canvas::FitReference({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, reference);
   for (auto& root : engine.roots())
     if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay)
       canvas->SetScaleFactor(scale);
