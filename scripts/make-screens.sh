@@ -41,8 +41,11 @@ shot shop 4 9 ui/mainPanel/shopButton@7.5
 shot shop-hero 4 10 ui/mainPanel/shopButton@7.5 "ui/shopPanel/heroTab[4]@8" "ui/shopPanel/skinButton[4]@8.5"
 # A flyer: Ironman in the air before a building on level 10 (the wide row of hero buttons).
 shot race-flyer 10 16 ui/mainPanel/playButton@7.5 "ui/testingGameplayPanel/button[1]@10"
-# A landscape window: the splash covers it, the screens stand in its middle.
+# A landscape window: the rows along its edges, the width used (the cards either side of the
+# hero, the wide row of hero buttons, the shop's stage beside its skin buttons).
 WIDTH=1280 HEIGHT=720 shot menu-landscape 4 8
+WIDTH=1280 HEIGHT=720 shot race-landscape 20 14 ui/mainPanel/playButton@7.5
+WIDTH=1280 HEIGHT=720 shot shop-landscape 4 10 ui/mainPanel/shopButton@7.5 "ui/shopPanel/heroTab[4]@8" "ui/shopPanel/skinButton[4]@8.5"
 
 # In a race on level 1: the diagnostics overlay (F3) with the colliders and casts of --dev
 # (F4) in the portrait window, the overlay alone in a landscape one.

@@ -430,16 +430,11 @@ bool Player::HandleEvents() {
 }
 
 void Player::FitCanvases() {
-  if (uiReference_.x <= 0 || uiReference_.y <= 0) return;
-  float scale = std::min(static_cast<float>(window_->width()) / uiReference_.x,
-                         static_cast<float>(window_->height()) / uiReference_.y);
-  for (auto& root : engine_.roots())
-    if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay)
-      canvas->SetScaleFactor(scale);
+  Screen::SetSize(window_->width(), window_->height());
+  FitScreenCanvases(engine_, uiReference_);
 }
 
 void Player::StepEngine(double seconds) {
-  Screen::SetSize(window_->width(), window_->height());
   FitCanvases();
   TimedFrame([&] { engine_.Frame(seconds, seconds); });
   audio_->Sync(engine_);
@@ -601,7 +596,6 @@ bool Player::RunInteractive() {
     } else {
       if (!driver) driver.emplace(engine_);
       RunDuePresses(playTime);
-      Screen::SetSize(window_->width(), window_->height());
       FitCanvases();
       TimedFrame([&] { driver->Tick(); });
       audio_->Sync(engine_);

@@ -127,6 +127,7 @@ class Player {
   void PlaceFreeCamera();
   void DrawReplayState(float width, float height) const;
   bool frozen() const { return realtime_ && (unfocused_ || minimised_); }
+  // The screen's size is the window's, and the screen canvases fit it.
   void FitCanvases();
   Vector2 WindowToPixels(int x, int y) const;
 

@@ -424,10 +424,8 @@ void UiRenderer::DrawText(const UiElement& e, bool caret) const {
   TextStyle base{text.color(), text.HasStyle(FontStyles::Bold) || (look && look->bold), text.HasStyle(FontStyles::Italic),
                  text.HasStyle(FontStyles::Strikethrough)};
   StyledText styled = ParseRichText(text.text(), text.richText(), base);
-  float size = (look ? look->size : text.fontSize()) * e.scale;
+  float size = TextPixels(e);
   if (alpha <= 0 || styled.text.empty() || size < 1) return;
-  // However small the window scales the layout, a label stays readable.
-  constexpr float kLeastTextPixels = 12;
   size = std::max(size, kLeastTextPixels);
   Vector2 lo, hi;
   Bounds(e.quad, lo, hi);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/UiLook.h"
+#include "platform/ui/Text.h"
 
 namespace Frontend {
 
@@ -30,6 +32,13 @@ std::vector<UiElement> CollectUi(Engine& engine) {
     const GameObject* parent = object.parentObject();
     return BackdropLook(object.name(), parent ? parent->name() : std::string()).has_value();
   });
+}
+
+float TextPixels(const UiElement& e) {
+  const auto* text = dynamic_cast<const Text*>(e.graphic);
+  if (!text) return 0;
+  std::optional<TextLook> look = LabelLook(text->gameObject().name());
+  return (look ? look->size : text->fontSize()) * e.scale;
 }
 
 std::vector<Vector2> FilledShape(const Image& image, const ScreenQuad& q) {

@@ -20,6 +20,12 @@ using Platform::Vector2;
 // In drawing order, backdrops included (they take no taps: they have no graphic).
 std::vector<UiElement> CollectUi(Platform::Engine& engine);
 
+// However small the window scales the layout, a label is drawn at least this high.
+constexpr float kLeastTextPixels = 12;
+// The height in window pixels a label's text is set at by its look or its own size, before
+// the least height above.
+float TextPixels(const UiElement& text);
+
 // The visible part of an image as a polygon in window pixels. Simple images and linear fills
 // give a convex quad; radial fills give a fan whose first point is the centre. Empty when
 // nothing of the image shows.

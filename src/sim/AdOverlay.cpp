@@ -20,9 +20,12 @@ namespace {
 
 constexpr float kScreenUnits = 360;  // the networks' screen width
 
-RectTransform* Node(GameObject& parent, std::string name, Vector2 at, Vector2 size) {
+// `at` is measured from `anchor`, a point of the parent's rectangle ((0, 0) its bottom left).
+RectTransform* Node(GameObject& parent, std::string name, Vector2 at, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
   GameObject* g = Platform::Engine::Current().CreateObject(std::move(name), &parent.transform());
   auto* rect = g->AddComponent<RectTransform>();
+  rect->SetAnchorMin(anchor);
+  rect->SetAnchorMax(anchor);
   rect->SetSizeDelta(size);
   rect->SetAnchoredPosition(at);
   return rect;
@@ -92,18 +95,20 @@ void AdOverlay::Rebuild(const std::vector<AdOnScreen>& ads) {
 }
 
 void AdOverlay::Box(const AdOnScreen& ad) {
+  // Placed by the window's edges as the network places it by the phone screen's, at the size
+  // it has on the phone; a full-width banner spans the window.
   float k = reference_.x / kScreenUnits;
-  Vector2 size{ad.size.x < 0 ? reference_.x : ad.size.x * k, ad.size.y * k};
-  Vector2 centre;
-  if (ad.offset) {
-    centre = {-reference_.x * 0.5f + ad.offset->x * k + size.x * 0.5f, reference_.y * 0.5f - ad.offset->y * k - size.y * 0.5f};
-  } else {
-    centre = {-reference_.x * 0.5f + size.x * 0.5f + ad.anchor.x * (reference_.x - size.x),
-              reference_.y * 0.5f - size.y * 0.5f - ad.anchor.y * (reference_.y - size.y)};
-  }
-  auto* box = Panel(*root_, ad.format, centre, size, {0.96f, 0.86f, 0.35f, 1});
-  Label(box->gameObject(), "label", "AD · " + Upper(ad.format) + " · " + ad.network, {}, size, std::min(48.0f, size.y * 0.4f),
-        {0.15f, 0.12f, 0.05f, 1});
+  const bool fullWidth = ad.size.x < 0;
+  Vector2 size{fullWidth ? 0 : ad.size.x * k, ad.size.y * k};
+  auto* box = Panel(*root_, ad.format, {}, size, {0.96f, 0.86f, 0.35f, 1});
+  auto* rect = box->GetComponent<RectTransform>();
+  Vector2 anchor = ad.offset ? Vector2{0, 1} : Vector2{ad.anchor.x, 1 - ad.anchor.y};
+  rect->SetAnchorMin({fullWidth ? 0 : anchor.x, anchor.y});
+  rect->SetAnchorMax({fullWidth ? 1 : anchor.x, anchor.y});
+  rect->SetPivot(anchor);
+  rect->SetAnchoredPosition(ad.offset ? Vector2{ad.offset->x * k, -ad.offset->y * k} : Vector2{});
+  Label(box->gameObject(), "label", "AD · " + Upper(ad.format) + " · " + ad.network, {},
+        {fullWidth ? reference_.x : size.x, size.y}, std::min(48.0f, size.y * 0.4f), {0.15f, 0.12f, 0.05f, 1});
 }
 
 void AdOverlay::FullScreen(const AdOnScreen& ad) {
@@ -113,11 +118,12 @@ void AdOverlay::FullScreen(const AdOnScreen& ad) {
   rect->SetAnchorMax({1, 1});
   rect->SetSizeDelta({0, 0});
   screen.AddComponent<Platform::Image>()->SetColor({0.06f, 0.06f, 0.10f, 0.96f});
-  const float top = reference_.y * 0.5f;
-  Label(screen, "title", "AD", {0, top - 400}, {800, 200}, 160);
-  Label(screen, "format", Upper(ad.format) + " · " + ad.network, {0, top - 580}, {1000, 100}, 56, {0.8f, 0.8f, 0.9f, 1});
+  // The texts about the window's middle (they fit a landscape window's height too), the close
+  // button in its top-right corner.
+  Label(screen, "title", "AD", {0, 320}, {800, 200}, 160);
+  Label(screen, "format", Upper(ad.format) + " · " + ad.network, {0, 170}, {1000, 100}, 56, {0.8f, 0.8f, 0.9f, 1});
   countdown_ = Label(screen, "countdown", Countdown(ad), {0, 0}, {1000, 120}, 52, {1.0f, 0.85f, 0.3f, 1});
-  auto* close = Node(screen, "closeButton", {reference_.x * 0.5f - 110, top - 110}, {140, 140});
+  auto* close = Node(screen, "closeButton", {-110, -110}, {140, 140}, {1, 1});
   auto* image = close->gameObject().AddComponent<Platform::Image>();
   auto* button = close->gameObject().AddComponent<Platform::Button>();
   button->SetTargetGraphic(image);

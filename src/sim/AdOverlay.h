@@ -5,8 +5,9 @@
 //   - the full-screen ad in front (interstitial, rewarded, app-open) as an overlay over the
 //     whole screen with its countdown and a close button, "adOverlay/fullScreen/closeButton",
 //     which closes it as a player would (a rewarded ad closed before its time grants nothing).
-// The screen is laid out in the game's UI units (`referenceSize`, the phone's screen), on
-// which the networks' 360 units span the width.
+// Sizes are in the game's UI units (`referenceSize`, the phone's screen, whose width the
+// networks' 360 units span); places are measured from the window's edges, so a landscape
+// window shows a banner along its bottom edge as a phone does.
 #pragma once
 
 #include <string>

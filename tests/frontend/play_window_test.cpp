@@ -293,16 +293,16 @@ TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
   width = 1280, height = 720;
   RgbaImage splash = Take("splash", StoreAt("splash", 4), 1);
-  // Far left and right of the layout's column, which spans the middle 405 pixels: the splash
-  // picture's deep blue sky, not the scene.
+  // Far left and right, beyond the middle 405 pixels a phone-shaped screen would span: the
+  // splash picture's deep blue sky, not the scene.
   for (int x : {10, 300, 980, 1270}) {
     auto p = splash.At(x, 100);
     EXPECT_TRUE(p.b > 120 && p.b > p.r + 60 && p.b > p.g + 30) << "x " << x << ": " << Describe(p);
   }
 }
 
-// The wide HUD's five hero buttons stand wholly inside a portrait and a landscape window,
-// each showing its frame.
+// The wide HUD's five hero buttons stand wholly inside a portrait and a landscape window, each
+// showing its frame, side by side in one row along the bottom.
 TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
   const std::pair<int, int> sizes[] = {{540, 960}, {1280, 720}};
   for (auto [w, h] : sizes) {
@@ -311,7 +311,9 @@ TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
     controls = dir / (name + ".jsonl");
     RgbaImage race = Take(name, StoreAt(name, 20), kMenuAt + 4, {Press("ui/mainPanel/playButton", kMenuAt)});
     int buttons = 0;
-    for (const auto& [path, r] : Controls()) {
+    std::map<std::string, Rect> controls = Controls();
+    std::vector<const Rect*> row;  // left to right: the paths' order is the buttons'
+    for (const auto& [path, r] : controls) {
       if (path.rfind("ui/testingGameplayPanel/button", 0) != 0) continue;
       ++buttons;
       EXPECT_TRUE(r.Inside(w, h)) << w << "x" << h << " " << path << " at " << r.x << ", " << r.y << " size " << r.w
@@ -319,6 +321,10 @@ TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
       // The frame's rim, just inside its right edge at mid height.
       auto p = Probe(race, {r.x + r.w * 0.96f, r.y + r.h * 0.5f});
       EXPECT_TRUE(HeroFrame(p)) << w << "x" << h << " " << path << ": " << Describe(p);
+      EXPECT_GT(r.y, h * 0.6f) << w << "x" << h << " " << path << " stands in the bottom rows";
+      for (const Rect* left : row)
+        EXPECT_GE(r.x, left->x + left->w) << w << "x" << h << " " << path << " overlaps a neighbour";
+      row.push_back(&r);
     }
     EXPECT_EQ(buttons, Layout().wideHudButtons) << w << "x" << h;
   }

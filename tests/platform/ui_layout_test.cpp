@@ -9,6 +9,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LandscapePlacement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiQuery.h"
@@ -99,6 +100,53 @@ TEST_F(LayoutTest, ScreenCanvasFollowsScreenSizeAndScaleKeepingAnchors) {
     ExpectRect(bar->WorldRect(), c.bar, c.what);
     EXPECT_EQ(badge->anchoredPosition(), (Vector2{-20, -30})) << c.what;
   }
+}
+
+// A row along the bottom of a tall screen that stands by the right edge of a wide one: it
+// moves there when the screen turns wide and back when it turns tall again, a squarer screen
+// counts as tall, and what lies in the row keeps its place from the row's corner.
+TEST_F(LayoutTest, AWidePlacementHoldsWhileTheScreenIsWiderThanTall) {
+  auto* row = MakeRect("Row", &canvas->transform(), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {400, 100}, {0, 200}});
+  row->gameObject().AddComponent<LandscapePlacement>()->landscape = {
+      {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {300, 80}, {-200, 0}};
+  auto* icon = MakeRect("Icon", &row->transform(), {{0, 0}, {0, 0}, {0, 0}, {20, 20}, {5, 5}});
+  struct Case {
+    int width, height;
+    Rect row, icon;
+  } cases[] = {
+      {1920, 1080, {1570, 500, 300, 80}, {1575, 505, 20, 20}},
+      {1080, 1920, {340, 150, 400, 100}, {345, 155, 20, 20}},
+      {2400, 1080, {2050, 500, 300, 80}, {2055, 505, 20, 20}},
+      {1000, 1000, {300, 150, 400, 100}, {305, 155, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    Screen::SetSize(c.width, c.height);
+    driver.Step();
+    ExpectRect(row->WorldRect(), c.row, what.c_str());
+    ExpectRect(icon->WorldRect(), c.icon, what.c_str());
+    ExpectRect(badge->WorldRect(), {static_cast<float>(c.width) - 220, static_cast<float>(c.height) - 130, 200, 100},
+               what.c_str());
+  }
+}
+
+// The scale that shows a layout made for a 1080 x 1920 phone: by the shorter side on phone-
+// and desktop-shaped screens, by the longer side where that alone keeps the layout whole.
+TEST(CanvasFit, TheReferenceTurnsToTheScreenAndFitsItsShorterSide) {
+  struct Case {
+    float width, height, scale;
+  } cases[] = {
+      {540, 960, 0.5f},
+      {720, 1600, 2.0f / 3},
+      {1280, 720, 2.0f / 3},
+      {1920, 1080, 1},
+      {3440, 1440, 1440.0f / 1080},
+      {1000, 1000, 1000.0f / 1920},
+      {1280, 1024, 1280.0f / 1920},
+      {0, 720, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(Canvas::FitReference({c.width, c.height}, {1080, 1920}), c.scale) << c.width << "x" << c.height;
 }
 
 TEST_F(LayoutTest, WorldCanvasStaysWhereItIsPut) {

@@ -1,5 +1,7 @@
 #include "game/ui/GameUiBuilder.h"
 
+#include <optional>
+
 #include "game/data/Enums.h"
 #include "game/monetization/ads/SplashScreenManager.h"
 #include "game/ui/ArrowMultiplier.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LandscapePlacement.h"
 #include "platform/ui/ModelStage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -66,55 +69,101 @@ UiLayout UiLayout::Load(const Platform::ContentLibrary& library, std::vector<Pla
 
 namespace {
 
+// A place in the parent's rectangle: an anchor point (fractions of the rectangle, (0, 0) its
+// bottom left) and the offset of the element's centre from it. A plain point is measured from
+// the middle.
+struct Spot {
+  Vector2 anchor{0.5f, 0.5f};
+  Vector2 at;
+  Spot(Vector2 fromMiddle = {}) : at(fromMiddle) {}
+  Spot(float x, float y) : at(x, y) {}
+  Spot(Vector2 anchor_, Vector2 at_) : anchor(anchor_), at(at_) {}
+};
+// Rows kept to an edge of the screen whatever its height or width.
+Spot Top(float x, float down) { return {{0.5f, 1}, {x, -down}}; }
+Spot Bottom(float x, float up) { return {{0.5f, 0}, {x, up}}; }
+Spot TopLeft(float right, float down) { return {{0, 1}, {right, -down}}; }
+Spot TopRight(float left, float down) { return {{1, 1}, {-left, -down}}; }
+Spot BottomLeft(float right, float up) { return {{0, 0}, {right, up}}; }
+
+// The banner's height along the bottom edge, which the bottom rows stay above.
+constexpr float kBanner = 168;
+// The tallest hero button on a wide screen: the race keeps most of the window's height.
+constexpr float kWideHeroButton = 200;
+// How far apart the outermost upgrade cards stand on a wide screen.
+constexpr float kWideCardSpacing = 1300;
+// On a wide screen the panels' frames are wider than tall, between the finishing position
+// along the top edge and the banner.
+constexpr Vector2 kWideFrame{1300, 730};
+constexpr float kWideFrameY = 15, kWideWinbarDown = 80;
+
 class Builder {
  public:
   Builder(Platform::Engine& engine, const UiLayout& layout) : engine_(engine), layout_(layout) {}
 
-  GameObject* Node(GameObject& parent, std::string name, Vector2 at = {}, Vector2 size = {100, 100},
+  GameObject* Node(GameObject& parent, std::string name, Spot spot = {}, Vector2 size = {100, 100},
                    bool active = true) {
     GameObject* g = engine_.CreateObject(std::move(name), &parent.transform());
     auto* rt = g->AddComponent<RectTransform>();
+    rt->SetAnchorMin(spot.anchor);
+    rt->SetAnchorMax(spot.anchor);
     rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(at);
+    rt->SetAnchoredPosition(spot.at);
     g->SetActive(active);
     return g;
   }
-  // A full-screen panel: it spans the whole window, its contents placed from its middle in the
-  // layout's column.
+  // Where `g` stands on a screen wider than tall (the layout it was made with is the tall
+  // screen's), at its size unless `size` says otherwise.
+  void Wide(GameObject& g, Spot spot, std::optional<Vector2> size = std::nullopt) {
+    auto* placement = g.GetComponent<Platform::LandscapePlacement>();
+    if (!placement) placement = g.AddComponent<Platform::LandscapePlacement>();
+    placement->landscape = {
+        spot.anchor, spot.anchor, {0.5f, 0.5f}, size.value_or(g.GetComponent<RectTransform>()->sizeDelta()), spot.at};
+  }
+  void Wide(Platform::Component& c, Spot spot, std::optional<Vector2> size = std::nullopt) {
+    Wide(c.gameObject(), spot, size);
+  }
+  // Stretches the element over its parent, `inset` (a fraction of the parent) in from each edge.
+  template <class C>
+  C* Stretch(C* c, float inset = 0) {
+    auto* rt = c->gameObject().template GetComponent<RectTransform>();
+    rt->SetAnchorMin({inset, inset});
+    rt->SetAnchorMax({1 - inset, 1 - inset});
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({});
+    return c;
+  }
+  // A full-screen panel: it spans the whole window, its contents placed from its middle or
+  // kept to its edges.
   GameObject* Panel(GameObject& parent, std::string name, bool active) {
     GameObject* g = Node(parent, std::move(name), {}, {0, 0}, active);
-    auto* rt = g->GetComponent<RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
+    Stretch(g->GetComponent<RectTransform>());
     return g;
   }
   // A screen that covers the whole window, whatever its shape, not only the layout's column.
   GameObject* Cover(GameObject& parent, std::string name, std::string sprite) {
-    GameObject* g = Node(parent, std::move(name), {}, {0, 0}, false);
-    auto* rt = g->GetComponent<RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
+    GameObject* g = Panel(parent, std::move(name), false);
     g->AddComponent<Image>()->SetSprite(std::move(sprite));
     return g;
   }
-  Image* Picture(GameObject& parent, std::string name, std::string sprite, Vector2 at = {}, Vector2 size = {100, 100},
+  Image* Picture(GameObject& parent, std::string name, std::string sprite, Spot at = {}, Vector2 size = {100, 100},
                  bool active = true) {
     auto* image = Node(parent, std::move(name), at, size, active)->AddComponent<Image>();
     image->SetSprite(std::move(sprite));
     return image;
   }
-  Image* Filled(GameObject& parent, std::string name, std::string sprite, Vector2 at = {}, Vector2 size = {100, 100}) {
+  Image* Filled(GameObject& parent, std::string name, std::string sprite, Spot at = {}, Vector2 size = {100, 100}) {
     Image* image = Picture(parent, std::move(name), std::move(sprite), at, size);
     image->SetType(Platform::ImageType::Filled);
     image->SetFillMethod(Platform::FillMethod::Vertical);
     return image;
   }
-  Text* Label(GameObject& parent, std::string name, std::string text = {}, Vector2 at = {}) {
+  Text* Label(GameObject& parent, std::string name, std::string text = {}, Spot at = {}) {
     auto* label = Node(parent, std::move(name), at, {400, 80})->AddComponent<Text>();
     label->SetText(std::move(text));
     return label;
   }
-  Button* Press(GameObject& parent, std::string name, Vector2 at, std::function<void()> onClick, Vector2 size = {240, 120},
+  Button* Press(GameObject& parent, std::string name, Spot at, std::function<void()> onClick, Vector2 size = {240, 120},
                 bool active = true) {
     GameObject* g = Node(parent, std::move(name), at, size, active);
     auto* image = g->AddComponent<Image>();
@@ -125,10 +174,7 @@ class Builder {
   }
   // A panel's dimming backdrop covers the whole window, as the screens do.
   Image* Backdrop(GameObject& panel) {
-    Image* bg = Picture(panel, "backdrop", "Black", {}, {0, 0}, false);
-    auto* rt = bg->GetComponent<RectTransform>();
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({1, 1});
+    Image* bg = Stretch(Picture(panel, "backdrop", "Black", {}, {0, 0}, false));
     Platform::Color c = bg->color();
     c.a = 0;
     bg->SetColor(c);
@@ -154,32 +200,49 @@ GameplayPanelHelper* BuildHud(Builder& b, GameObject& root, std::string name, in
   hud->unSelectedIcon = layout.unSelectedIcon;
   hud->numberOfIterations = layout.numberOfIterations;
   hud->timer = layout.timer;
-  levelText = b.Label(*panel, "levelText", {}, {0, layout.referenceResolution.y * 0.5f - 100});
-  hud->warningImage = &b.Picture(*panel, "warning", "Warning", {0, 600}, {600, 200}, false)->gameObject();
-  GameObject* bar = b.Node(*panel, "progressBar", {0, layout.referenceResolution.y * 0.5f + layout.progressBarY}, {480, 40});
+  levelText = b.Label(*panel, "levelText", {}, Top(0, 100));
+  hud->warningImage = &b.Picture(*panel, "warning", "Warning", Top(0, 360), {600, 200}, false)->gameObject();
+  GameObject* bar = b.Node(*panel, "progressBar", Top(0, -layout.progressBarY), {480, 40});
   hud->playerCharacterIcon = b.Picture(*bar, "player", "PlayerMarker", {-220, 0}, {48, 48})->gameObject().GetComponent<RectTransform>();
   for (int k = 0; k < 3; ++k)
     hud->aiCharacterIcons.emplace_back(
         b.Picture(*bar, "ai", "RivalMarker", {-220, 0}, {40, 40})->gameObject().GetComponent<RectTransform>());
   Platform::Ref<GameplayPanelHelper> self = hud;
-  // The row fits the screen's width, its buttons shrunk when they must (the wide HUD's five).
+  // The row fits the screen's width, its buttons shrunk when they must (the wide HUD's five on
+  // a tall screen). A wide screen has the room for full-spaced buttons along its bottom edge,
+  // kept low enough to leave the race its height, above the banner.
   constexpr float kMargin = 20;
-  float spacing = std::min(layout.hudButtonSpacing, (layout.referenceResolution.x - 2 * kMargin) / static_cast<float>(count));
-  Vector2 size = layout.hudButtonSize * std::min(1.0f, spacing * 0.9f / layout.hudButtonSize.x);
-  float left = -spacing * static_cast<float>(count - 1) * 0.5f;
-  float y = -layout.referenceResolution.y * 0.5f + layout.hudButtonsY;
+  struct Row {
+    float spacing;
+    Vector2 size;
+  };
+  auto fit = [&](float width, float tallest) {
+    float spacing = std::min(layout.hudButtonSpacing, (width - 2 * kMargin) / static_cast<float>(count));
+    Vector2 size = layout.hudButtonSize *
+                   std::min({1.0f, spacing * 0.9f / layout.hudButtonSize.x, tallest / layout.hudButtonSize.y});
+    return Row{spacing, size};
+  };
+  const Row tall = fit(layout.referenceResolution.x, layout.hudButtonSize.y);
+  const Row wide = fit(layout.referenceResolution.y, kWideHeroButton);
+  const float wideY = kBanner + kMargin + wide.size.y * 0.5f;
+  auto xOf = [count](const Row& row, int i) {
+    return row.spacing * (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f);
+  };
   for (int i = 0; i < count; ++i) {
-    Button* button = b.Press(*panel, "button", {left + spacing * static_cast<float>(i), y}, [self = self, i] {
+    auto tap = [self = self, i] {
       if (!self) return;
       if (UIManager::Instance) UIManager::Instance->PlayTapSoundAndHaptics();
       self->UpdateSuperHero(i);
-    }, size);
+    };
+    Button* button = b.Press(*panel, "button", Bottom(xOf(tall, i), layout.hudButtonsY), tap, tall.size);
+    b.Wide(*button, Bottom(xOf(wide, i), wideY), wide.size);
     SelectionButton s;
     s.mainButton = button;
     s.mainButtonIcon = button->gameObject().GetComponent<Image>();
     s.mainButtonIcon->SetSprite(layout.unSelectedIcon);
-    s.buttonIcon = b.Picture(button->gameObject(), "icon", "", {}, size * 0.8f);
-    s.highLighterIcon = b.Picture(button->gameObject(), "highlighter", "HeroButtonHighlight", {}, size);
+    // The pictures follow the button's size.
+    s.buttonIcon = b.Stretch(b.Picture(button->gameObject(), "icon", ""), 0.1f);
+    s.highLighterIcon = b.Stretch(b.Picture(button->gameObject(), "highlighter", "HeroButtonHighlight"));
     s.highLighterIcon->SetEnabled(false);
     s.tutorialHand = &b.Picture(button->gameObject(), "tutorialHand", "TutorialHand", {80, -80}, {120, 120}, false)->gameObject();
     hud->selectionButtons.push_back(s);
@@ -194,6 +257,7 @@ PanelManager* BuildPanelFrame(Builder& b, GameObject& root, std::string name, Pa
   manager->openDelay = b.layout_.panelOpenDelay;
   manager->blackFadedBg = b.Backdrop(*panel);
   frame = b.Node(*panel, "frame", {}, {900, 1200});
+  b.Wide(*frame, {0, kWideFrameY}, kWideFrame);
   manager->mainPanelParent = frame->GetComponent<RectTransform>();
   return manager;
 }
@@ -203,9 +267,12 @@ PanelManager* BuildPanelFrame(Builder& b, GameObject& root, std::string name, Pa
 class UiTree {
  public:
   UiTree(Platform::Engine& engine, const UiLayout& layout_, const Platform::ContentLibrary* library_)
-      : b(engine, layout_), layout(layout_), library(library_), top(layout_.referenceResolution.y * 0.5f), bottom(-top) {
+      : b(engine, layout_), layout(layout_), library(library_) {
     root = engine.CreateObject("ui");
     root->SetActive(false);
+    // The tree is laid out on the reference screen; the canvas fits it to the real one when it
+    // wakes, keeping every element's place from its anchor.
+    root->AddComponent<RectTransform>()->SetSizeDelta(layout.referenceResolution);
     root->AddComponent<Platform::Canvas>();
     ui = root->AddComponent<UIManager>();
     self = ui;
@@ -247,21 +314,35 @@ class UiTree {
   void MainMenu() {
     GameObject* main = b.Panel(*root, "mainPanel", false);
     ui->mainPanel = main;
-    ui->mainLevelText = b.Label(*main, "levelText", {}, {0, top - 200});
-    // The counter sits between the mail and settings buttons, clear of both up to seven digits.
-    ui->mainCash = b.Label(*main, "cashText", {}, {150, top - 100});
-    // Bottom rows stay above the 168-unit banner.
-    ui->versionText = b.Label(*main, "versionText", {}, {0, bottom + 220});
-    b.Press(*main, "playButton", {0, bottom + 400}, Call(&UIManager::PlayLevel), {500, 180});
-    b.Press(*main, "feedbackButton", {-400, top - 100}, Call(&UIManager::Feedback));
-    Button* shopButton = b.Press(*main, "shopButton", {400, bottom + 400}, {}, {200, 200});
+    // The top row: mail, the level, the counter and settings; on a wide screen all in one row
+    // along the top edge, the counter clear of every button up to seven digits.
+    ui->mainLevelText = b.Label(*main, "levelText", {}, Top(0, 200));
+    b.Wide(*ui->mainLevelText, Top(0, 100));
+    ui->mainCash = b.Label(*main, "cashText", {}, Top(150, 100));
+    b.Wide(*ui->mainCash, TopRight(480, 100));
+    b.Wide(*b.Press(*main, "feedbackButton", Top(-400, 100), Call(&UIManager::Feedback)), TopLeft(160, 100));
+    // The bottom rows stay above the banner.
+    ui->versionText = b.Label(*main, "versionText", {}, Bottom(0, 220));
+    b.Wide(*ui->versionText, BottomLeft(240, kBanner + 40));
+    b.Wide(*b.Press(*main, "playButton", Bottom(0, 400), Call(&UIManager::PlayLevel), {500, 180}),
+           Bottom(0, kBanner + 110));
+    Button* shopButton = b.Press(*main, "shopButton", Bottom(400, 400), {}, {200, 200});
+    b.Wide(*shopButton, Bottom(450, kBanner + 110));
     ui->shopButton = &shopButton->gameObject();
     ui->shopNotificationIcon = &b.Picture(shopButton->gameObject(), "badge", "Badge", {70, 70}, {70, 70}, false)->gameObject();
-    GameObject* cards = b.Node(*main, "upgradeVehicles", {0, bottom + 800}, {1000, 500});
+    // The upgrade cards above the play button; on a wide screen on either side of the hero,
+    // who stands in the middle.
+    GameObject* cards = b.Node(*main, "upgradeVehicles", Bottom(0, 800), {1000, 500});
+    b.Wide(*cards, {0, 130}, Vector2{layout.referenceResolution.y, 500});
     ui->upgradeVehicles = cards;
-    float cardLeft = -layout.upgradeCardSpacing * static_cast<float>(layout.upgradeCards - 1) * 0.5f;
+    auto cardAt = [&](float spacing, int k) {
+      return spacing * (static_cast<float>(k) - static_cast<float>(layout.upgradeCards - 1) * 0.5f);
+    };
+    const float wideSpacing = std::max(layout.upgradeCardSpacing,
+                                       kWideCardSpacing / static_cast<float>(std::max(1, layout.upgradeCards - 1)));
     for (int k = 0; k < layout.upgradeCards; ++k) {
-      GameObject* card = b.Node(*cards, "card", {cardLeft + layout.upgradeCardSpacing * static_cast<float>(k), 0}, {380, 480}, false);
+      GameObject* card = b.Node(*cards, "card", {cardAt(layout.upgradeCardSpacing, k), 0}, {380, 480}, false);
+      b.Wide(*card, {cardAt(wideSpacing, k), 0});
       UpgradeButton u;
       u.mainButton = card;
       u.mainButtonIcon = card->AddComponent<Image>();
@@ -294,14 +375,19 @@ class UiTree {
     ui->testingGameplayPanel = &wide->gameObject();
     ui->gameplayLevelText = hudLevel;
     ui->testingGameplayLevelText = wideLevel;
-    ui->winbarText = b.Label(*root, "winbarText", {}, {0, top - 300});
+    // The finishing position above the result panels' frames.
+    ui->winbarText = b.Label(*root, "winbarText", {}, Top(0, 300));
+    b.Wide(*ui->winbarText, Top(0, kWideWinbarDown));
+    // The power-up at the right, half-way up; on a wide screen by the right edge.
     GameObject* superman = b.Node(*root, "supermanButton", {400, 0}, {200, 200}, false);
+    b.Wide(*superman, {{1, 0.5f}, {-200, 0}});
     ui->supermanButton = superman;
     b.Press(*superman, "button", {}, Call(&UIManager::EquipSupermanAfterWatchingAd), {200, 200});
     GameObject* supermanTimer = b.Node(*root, "supermanTimer", {400, 250}, {160, 160}, false);
+    b.Wide(*supermanTimer, {{1, 0.5f}, {-200, 250}});
     ui->supermanTimerParent = supermanTimer;
     ui->supermanFillImage = b.Filled(*supermanTimer, "fill", "SupermanTimer", {}, {160, 160});
-    ui->BlinkImage = &b.Picture(*root, "blink", "White", {}, layout.referenceResolution, false)->gameObject();
+    ui->BlinkImage = &b.Stretch(b.Picture(*root, "blink", "White", {}, {}, false))->gameObject();
   }
 
   // Settings.
@@ -311,6 +397,7 @@ class UiTree {
     settingsManager->panelCategory = PanelType::Settings;
     settingsManager->blackFadedBg = b.Backdrop(*settings);
     GameObject* settingsFrame = b.Node(*settings, "frame", {}, {900, 1100});
+    b.Wide(*settingsFrame, {0, kBanner * 0.5f}, Vector2{kWideFrame.x, 820});  // above the banner, its rows closer
     settings->transform().SetLocalScale(Platform::Vector3::Zero());
     settingsFrame->transform().SetLocalScale(Platform::Vector3::Zero());
     settingsManager->mainPanelParent = settingsFrame->GetComponent<RectTransform>();
@@ -322,9 +409,10 @@ class UiTree {
     } toggles[] = {{"soundToggle", "SOUND", &UIManager::SoundToggle},
                    {"musicToggle", "MUSIC", &UIManager::MusicToggle},
                    {"hapticsToggle", "VIBRATION", &UIManager::HapticsToggle}};
-    float toggleY = 300;
+    float toggleY = 300, wideToggleY = 220;
     for (const auto& toggle : toggles) {
       Button* button = b.Press(*settingsFrame, toggle.name, {100, toggleY}, {}, {200, 100});
+      b.Wide(*button, {100, wideToggleY});
       b.Label(button->gameObject(), "caption", toggle.caption, {-300, 0});
       auto op = toggle.op;
       Platform::Ref<Image> image = button->gameObject().GetComponent<Image>();
@@ -334,8 +422,10 @@ class UiTree {
       settingsManager->sequentialPopupRTs.emplace_back(button->gameObject().GetComponent<RectTransform>());
       ui->toggleButtons.emplace_back(button);
       toggleY -= 150;
+      wideToggleY -= 140;
     }
     GameObject* nameField = b.Node(*settingsFrame, "nameField", {0, -200}, {600, 100});
+    b.Wide(*nameField, {0, -230});
     auto* field = nameField->AddComponent<Platform::InputField>();
     Image* box = nameField->AddComponent<Image>();  // the box a click starts typing in
     box->SetColor({0.08f, 0.10f, 0.18f, 1});
@@ -356,10 +446,12 @@ class UiTree {
     Button* settingsClose = b.Press(*settingsFrame, "closeButton", {350, 450}, [settingsRef] {
       if (settingsRef) settingsRef->ClosePanel();
     }, {100, 100});
+    b.Wide(*settingsClose, {kWideFrame.x * 0.5f - 90, 330});
     settingsManager->latePopObjRT = settingsClose->gameObject().GetComponent<RectTransform>();
-    b.Press(*ui->mainPanel, "settingsButton", {400, top - 100}, [settingsRef] {
+    Button* settingsButton = b.Press(*ui->mainPanel, "settingsButton", Top(400, 100), [settingsRef] {
       if (settingsRef) settingsRef->OpenPanel();
     });
+    b.Wide(*settingsButton, TopRight(160, 100));
   }
 
   // Shop.
@@ -371,16 +463,24 @@ class UiTree {
     shopHandler->unSelectedSprite = layout.shopTabUnselected;
     shopHandler->basicMaterial = layout.basicMaterial;
     shopHandler->variationMaterial = layout.variationMaterial;
-    // The hero stands on its own small 3D view between the tabs and the skin buttons.
+    // The hero stands on its own small 3D view between the tabs and the skin buttons; on a wide
+    // screen the stage and its price stand in the left half, the skin buttons and the purchase
+    // row in the right half.
+    const Vector2 stageColumn{0.27f, 0.5f}, skinColumn{0.72f, 0.5f}, skinRow{0.72f, 0};
     GameObject* turntable = b.Node(*shop, "turntable", {0, 300}, {600, 600});
+    b.Wide(*turntable, {stageColumn, {0, 30}});
     turntable->AddComponent<Platform::ModelStage>();
     shopHandler->shopHeroesParent = &turntable->transform();
     for (int i = 0; i < static_cast<int>(ShopHandler::kShopHeroes.size()); ++i) {
-      Button* tab = b.Press(*shop, "heroTab", {-450.0f + 180 * static_cast<float>(i), top - 250}, [shopRef, i] {
+      // The selected tab grows by a fifth: spaced and placed so that it stays on the screen,
+      // clear of its neighbours and of the close button.
+      auto select = [shopRef, i] {
         if (!shopRef) return;
         shopRef->PlayTapSoundAndHaptics();
         shopRef->SelectSuperHero(i + 1);
-      }, {160, 160});
+      };
+      Button* tab = b.Press(*shop, "heroTab", Top(-440.0f + 176 * static_cast<float>(i), 262), select, {160, 160});
+      b.Wide(*tab, Top(-510.0f + 180 * static_cast<float>(i), 110));
       shopHandler->superHeroSelectedImages.emplace_back(tab->gameObject().GetComponent<Image>());
       // The tab's hero inside its frame (the frame's sprite tells the selected tab).
       b.Picture(tab->gameObject(), "portrait", std::string(EnumName(ShopHandler::kShopHeroes[static_cast<std::size_t>(i)])) + "Portrait",
@@ -389,35 +489,45 @@ class UiTree {
           &b.Picture(tab->gameObject(), "badge", "Badge", {60, 60}, {40, 40}, false)->gameObject());
     }
     for (int i = 0; i < layout.shopSkinButtons; ++i) {
-      Button* skin = b.Press(*shop, "skinButton", {-300.0f + 300 * static_cast<float>(i % 3), -250.0f - 260 * static_cast<float>(i / 3)},
+      const float column = -300.0f + 300 * static_cast<float>(i % 3), row = 260 * static_cast<float>(i / 3);
+      Button* skin = b.Press(*shop, "skinButton", {column, -250.0f - row},
                              [shopRef, i] {
                                if (!shopRef) return;
                                shopRef->PlayTapSoundAndHaptics();
                                shopRef->SetUpModelForShop(i);
-                             }, {240, 240});
+                             },
+                             {240, 240});
+      b.Wide(*skin, {skinColumn, {column, 170.0f - row}});
       shopHandler->shopSkinButtonsImages.emplace_back(skin->gameObject().GetComponent<Image>());
       shopHandler->selectedSkinHighlightImages.emplace_back(
           &b.Picture(skin->gameObject(), "highlight", "SkinHighlight", {}, {250, 250}, false)->gameObject());
     }
     shopHandler->skinPriceText = b.Label(*shop, "priceText", {}, {0, -20});
-    // The purchase row stays above the 168-unit banner.
-    shopHandler->purchaseButton = b.Press(*shop, "purchaseButton", {0, bottom + 260}, [shopRef] {
+    b.Wide(*shopHandler->skinPriceText, {stageColumn, {0, -320}});
+    // The purchase row stays above the banner.
+    shopHandler->purchaseButton = b.Press(*shop, "purchaseButton", Bottom(0, 260), [shopRef] {
       if (shopRef) shopRef->PurchaseSkin();
     });
-    shopHandler->equippedButton = &b.Picture(*shop, "equippedButton", "Equipped", {0, bottom + 260}, {240, 120}, false)->gameObject();
-    b.Press(*shop, "freeCashButton", {-350, bottom + 260}, [shopRef] {
+    b.Wide(*shopHandler->purchaseButton, {skinRow, {170, 260}});
+    shopHandler->equippedButton =
+        &b.Picture(*shop, "equippedButton", "Equipped", Bottom(0, 260), {240, 120}, false)->gameObject();
+    b.Wide(*shopHandler->equippedButton, {skinRow, {170, 260}});
+    Button* freeCash = b.Press(*shop, "freeCashButton", Bottom(-350, 260), [shopRef] {
       if (shopRef) shopRef->FreeCashByWatchingRewardedAd();
     });
-    ui->shopCash = b.Label(*shop, "cashText", {}, {300, top - 100});
+    b.Wide(*freeCash, {skinRow, {-170, 260}});
+    ui->shopCash = b.Label(*shop, "cashText", {}, Top(300, 100));
+    b.Wide(*ui->shopCash, TopRight(240, 100));
     shopHandler->shopCashText = ui->shopCash;
     shopHandler->mainMenuCashText = ui->mainCash;
     Platform::Ref<GameObject> shopObject = shop;
     Platform::Ref<GameObject> mainObject = ui->mainPanel;
-    b.Press(*shop, "closeButton", {-400, top - 100}, [shopObject, mainObject, self = self] {
+    auto closeShop = [shopObject, mainObject, self = self] {
       if (shopObject) shopObject->SetActive(false);
       if (mainObject) mainObject->SetActive(true);
       if (self) self->UpdateShopNotificationIcon();
-    }, {120, 120});
+    };
+    b.Wide(*b.Press(*shop, "closeButton", Top(-400, 100), closeShop, {120, 120}), TopLeft(110, 100));
     ui->shopButton->GetComponent<Button>()->onClick().AddListener([shopObject, mainObject] {
       if (mainObject) mainObject->SetActive(false);
       if (shopObject) shopObject->SetActive(true);
@@ -430,19 +540,27 @@ class UiTree {
     PanelManager* progression = BuildPanelFrame(b, *root, "progressionPanel", PanelType::SuperHeroProgression, progressionFrame);
     ui->vehicleProgression = progression;
     Platform::Ref<PanelManager> progressionRef = progression;
+    // The hero above its percentage and the buttons; on a wide screen beside them.
     GameObject* hero = b.Node(*progressionFrame, "hero", {0, 200}, {500, 500});
+    b.Wide(*hero, {-300, -20});
     progression->superHeroProgression = hero->GetComponent<RectTransform>();
     progression->UnlockedSuperHero2 = b.Filled(*hero, "silhouette", "", {}, {500, 500});
     progression->UnlockedSuperHero1 = b.Filled(*hero, "picture", "", {}, {500, 500});
     progression->VehiclePercentage = b.Label(*progressionFrame, "percentage", {}, {0, -150});
+    b.Wide(*progression->VehiclePercentage, {300, 150});
     auto closeProgression = [progressionRef, self = self] {
       if (self) self->ShowInterstitial();
       if (progressionRef) progressionRef->ClosePanel();
     };
-    progression->UnlockButton = &b.Press(*progressionFrame, "unlockButton", {0, -350}, closeProgression)->gameObject();
-    progression->UnlockNowButton = &b.Press(*progressionFrame, "unlockNowButton", {0, -350}, Call(&UIManager::UnlockVehicle))->gameObject();
-    progression->NoThanksButton = &b.Press(*progressionFrame, "noThanksButton", {0, -500}, closeProgression)->gameObject();
-    progression->OkButton = &b.Press(*progressionFrame, "okButton", {0, -350}, closeProgression)->gameObject();
+    auto button = [&](const char* name, float y, std::function<void()> onClick) {
+      Button* pressed = b.Press(*progressionFrame, name, {0, y}, std::move(onClick));
+      b.Wide(*pressed, {300, y + 300});
+      return &pressed->gameObject();
+    };
+    progression->UnlockButton = button("unlockButton", -350, closeProgression);
+    progression->UnlockNowButton = button("unlockNowButton", -350, Call(&UIManager::UnlockVehicle));
+    progression->NoThanksButton = button("noThanksButton", -500, closeProgression);
+    progression->OkButton = button("okButton", -350, closeProgression);
   }
 
   // Level complete: balance, advertised reward, multiplier arrow, claims, coin burst.
@@ -450,11 +568,15 @@ class UiTree {
     GameObject* completeFrame = nullptr;
     PanelManager* complete = BuildPanelFrame(b, *root, "levelCompletePanel", PanelType::LevelComplete, completeFrame);
     ui->levelCompletePanelManager = complete;
+    // On a wide screen's lower frame the rows stand closer, the balance beside the title.
     Text* completeCash = b.Label(*completeFrame, "cashText", {}, {300, 550});
+    b.Wide(*completeCash, {kWideFrame.x * 0.5f - 230, kWideFrame.y * 0.5f - 70});
     complete->cashValue = completeCash;
     ui->levelCompleteCash = completeCash;
     complete->adCashValue = b.Label(*completeFrame, "adCashText", {}, {0, 100});
+    b.Wide(*complete->adCashValue, {0, 40});
     GameObject* arrowBar = b.Node(*completeFrame, "arrowBar", {0, 250}, {900, 120});
+    b.Wide(*arrowBar, {0, 170});
     MultiplierZones(*arrowBar);
     auto* arrow = arrowBar->AddComponent<ArrowMultiplier>();
     arrow->rotationDuration = layout.rotationDuration;
@@ -465,21 +587,27 @@ class UiTree {
     Button* claim = b.Press(*completeFrame, "claimButton", {0, -150}, [self = self] {
       if (self) self->ClaimReward(true);
     }, {500, 160});
+    b.Wide(*claim, {0, -110});
     // Declining may show an interstitial under the pacing rules.
     Button* noThanks = b.Press(*completeFrame, "noThanksButton", {0, -350}, [self = self] {
       if (!self) return;
       self->ShowInterstitialOnLevelComplete();
       self->NoThanks();
     });
+    b.Wide(*noThanks, {0, -270});
     complete->sequentialPopupRTs = {arrowBar->GetComponent<RectTransform>(), claim->gameObject().GetComponent<RectTransform>(),
                                     complete->adCashValue->gameObject().GetComponent<RectTransform>()};
     complete->sequentialPopupRTs.resize(static_cast<std::size_t>(std::max(0, std::min(layout.levelCompleteItems, 3))));
     complete->latePopObjRT = noThanks->gameObject().GetComponent<RectTransform>();
-    GameObject* coins = b.Node(*root, "coins", {}, layout.referenceResolution);
+    // The coins fly to the counter at the top; on a wide screen to the one on the frame.
+    GameObject* coins = b.Panel(*root, "coins", true);
     auto* collector = coins->AddComponent<CurrencyCollector>();
     collector->startingPoint = b.Node(*coins, "start", layout.coinStart, {10, 10})->GetComponent<RectTransform>();
-    collector->endingPoint = b.Node(*coins, "end", layout.coinEnd, {10, 10})->GetComponent<RectTransform>();
-    collector->poolContainer = &b.Node(*coins, "pool", {}, layout.referenceResolution)->transform();
+    GameObject* end =
+        b.Node(*coins, "end", Top(layout.coinEnd.x, layout.referenceResolution.y * 0.5f - layout.coinEnd.y), {10, 10});
+    b.Wide(*end, {kWideFrame.x * 0.5f - 300, kWideFrameY + kWideFrame.y * 0.5f - 70});
+    collector->endingPoint = end->GetComponent<RectTransform>();
+    collector->poolContainer = &b.Panel(*coins, "pool", true)->transform();
     collector->spawnCount = layout.coinSpawnCount;
     collector->endingEase = layout.endingEase;
     collector->currencyPfb = library ? library->GetPrefab("Coin") : nullptr;
@@ -491,11 +619,12 @@ class UiTree {
     GameObject* failFrame = nullptr;
     PanelManager* fail = BuildPanelFrame(b, *root, "levelFailPanel", PanelType::LevelFail, failFrame);
     ui->levelFailPanelManager = fail;
-    b.Press(*failFrame, "retryButton", {0, -300}, [self = self] {
+    Button* retry = b.Press(*failFrame, "retryButton", {0, -300}, [self = self] {
       if (!self) return;
       self->ShowInterstitialOnLevelFail();
       self->RestartScene();
     });
+    b.Wide(*retry, {0, -250});
   }
 
   // No connection: pauses the game after a moment; closed by the connection check.
@@ -540,7 +669,9 @@ class UiTree {
 
   // A bar whose fill starts a bar's width to the left and slides to its place.
   RectTransform* LoadingBar(GameObject& screen) {
-    GameObject* bar = b.Node(screen, "loadingBar", {0, bottom + 300}, {800, 40});
+    // Under the splash's logo, whatever the screen's shape, above the banner.
+    GameObject* bar = b.Node(screen, "loadingBar", Bottom(0, 300), {800, 40});
+    b.Wide(*bar, Bottom(0, kBanner + 36));
     b.Picture(*bar, "background", "LoadingBarBackground", {}, {800, 40});
     return b.Picture(*bar, "fill", "LoadingBarFill", {-800, 0}, {800, 40})->gameObject().GetComponent<RectTransform>();
   }
@@ -548,7 +679,6 @@ class UiTree {
   Builder b;
   const UiLayout& layout;
   const Platform::ContentLibrary* library;
-  const float top, bottom;
   GameObject* root = nullptr;
   UIManager* ui = nullptr;
   Platform::Ref<UIManager> self;

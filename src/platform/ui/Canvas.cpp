@@ -1,11 +1,14 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "platform/content/FieldReader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/LandscapePlacement.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -19,6 +22,12 @@ void Canvas::SetRenderMode(RenderMode mode) {
 void Canvas::SetScaleFactor(float factor) {
   scaleFactor_ = factor > 0 ? factor : 1.0f;
   FitScreen();
+}
+
+float Canvas::FitReference(Vector2 screen, Vector2 reference) {
+  float shortSide = std::min(reference.x, reference.y), longSide = std::max(reference.x, reference.y);
+  if (shortSide <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  return std::min(std::min(screen.x, screen.y) / shortSide, std::max(screen.x, screen.y) / longSide);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -52,7 +61,15 @@ void Canvas::FitScreen() {
   Transform& t = transform();
   t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0}, Quaternion::Identity());
   t.SetLocalScale({scaleFactor_, scaleFactor_, 1});
-  for (auto& [r, anchored] : layout) r->SetAnchoredPosition(anchored);
+  // A turn between tall and wide puts the elements that have a wide placement in the one
+  // for the new shape.
+  const bool wide = size.x > size.y, turned = fittedScale_ == 0 || wide != fittedWide_;
+  for (auto& [r, anchored] : layout) {
+    auto* placement = turned ? r->GetComponent<LandscapePlacement>() : nullptr;
+    if (placement) placement->Apply(wide, anchored);
+    else r->SetAnchoredPosition(anchored);
+  }
+  fittedWide_ = wide;
   fittedSize_ = size;
   fittedScale_ = scaleFactor_;
 }
@@ -68,5 +85,14 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() { FitScreen(); }
 void Canvas::LateUpdate() { FitScreen(); }
+
+void FitScreenCanvases(Engine& engine, Vector2 reference) {
+  if (reference.x <= 0 || reference.y <= 0) return;
+  float scale =
+      Canvas::FitReference({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, reference);
+  for (auto& root : engine.roots())
+    if (auto* canvas = root->GetComponent<Canvas>(); canvas && canvas->renderMode() == RenderMode::ScreenSpaceOverlay)
+      canvas->SetScaleFactor(scale);
+}
 
 }  // namespace Platform

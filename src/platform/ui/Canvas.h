@@ -5,7 +5,9 @@
 //
 // When the screen size changes, a screen-space canvas resizes at the next LateUpdate and
 // every element under it keeps its anchored position, so elements anchored to a corner stay
-// at that corner. A canvas gives its object a RectTransform if it has none.
+// at that corner; when the screen turns from tall to wide or back, the elements with a
+// LandscapePlacement move to their placement for the new shape. A canvas gives
+// its object a RectTransform if it has none.
 // Authored fields: "renderMode" ("ScreenSpaceOverlay" or "WorldSpace"), "sortingOrder",
 // "scaleFactor".
 #pragma once
@@ -17,6 +19,8 @@
 #include "platform/core/Math.h"
 
 namespace Platform {
+
+class Engine;
 
 // clang-format off
 #define CAPELINE_RENDER_MODES(X, T)               \
@@ -35,6 +39,11 @@ class Canvas final : public Behaviour {
   float scaleFactor() const { return scaleFactor_; }
   // Values of 0 or less are taken as 1.
   void SetScaleFactor(float factor);
+  // The scale factor that shows a layout made for a tall `reference` screen on `screen`, the
+  // reference turned to the screen's shape: its shorter side spans the screen's shorter side
+  // unless the longer side would not fit then (a squarer screen), so the canvas is at least
+  // the reference in both directions.
+  static float FitReference(Vector2 screen, Vector2 reference);
 
   // No canvas above this one.
   bool isRootCanvas() const;
@@ -55,6 +64,11 @@ class Canvas final : public Behaviour {
   float scaleFactor_ = 1;
   Vector2 fittedSize_;
   float fittedScale_ = 0;
+  bool fittedWide_ = false;
 };
+
+// Gives every root screen-space canvas of the engine the scale factor that fits a layout made
+// for `reference` to the current screen (Canvas::FitReference), as the window does each frame.
+void FitScreenCanvases(Engine& engine, Vector2 reference);
 
 }  // namespace Platform
