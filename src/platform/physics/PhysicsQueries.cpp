@@ -313,6 +313,11 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
   auto visit = [&](Entry* e) {
     if (e->castMark == mark) return;  // listed in another cell the cast crosses
     e->castMark = mark;
+    // The filter first: most casts look for a few layers, and it is cheaper than the bounds.
+    if (e->kind != EntryKind::Body ? !filter.Accepts(e->collider)
+                                   : std::none_of(e->parts.begin(), e->parts.end(),
+                                                  [&](const Collider* p) { return filter.Accepts(p); }))
+      return;
     btCollisionObject* object = e->object.get();
     // The broadphase's bounds, which Refresh has brought up to date for what moved since the step.
     const btBroadphaseProxy* proxy = object->getBroadphaseHandle();

@@ -224,6 +224,7 @@ struct PhysicsWorld::Impl {
   std::vector<Entry*> moved;  // entries with stale bounds
   std::vector<Entry*> changed;  // entries whose transform or layer changed since the last sync
   std::vector<Entry*> syncing;  // the list being synced (kept for its capacity)
+  std::vector<Entry*> written;  // bodies whose transforms a step wrote (kept for its capacity)
   std::uint64_t entriesMade = 0;
   PhysicsDetail::CourseIndex course;  // static entries, for casts
   std::vector<Entry*> movers;         // the other entries in Bullet's world (bodies, followers)
