@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -56,19 +55,9 @@ void CollectBelow(GameObject& object, const Projection& project, const std::func
   for (auto& child : object.children()) CollectBelow(*child, project, includeBare, out);
 }
 
-// The object's canvas. The walk below asks every object of the scene, and most have none: as
-// Canvas is final, its exact type finds it without the hierarchy search of a cast.
-Canvas* CanvasOf(const GameObject& object) {
-  for (const auto& owned : object.components()) {
-    Component& c = *owned;
-    if (typeid(c) == typeid(Canvas)) return static_cast<Canvas*>(&c);
-  }
-  return nullptr;
-}
-
 void FindRootCanvases(GameObject& object, std::vector<Canvas*>& out) {
   if (!object.activeSelf()) return;
-  if (auto* canvas = CanvasOf(object)) {
+  if (auto* canvas = object.GetComponent<Canvas>()) {
     if (canvas->enabled()) out.push_back(canvas);  // a disabled canvas hides all below it
     return;
   }
