@@ -117,7 +117,8 @@ class GameObject final : public Object {
   template <class T> static constexpr std::size_t FirstCandidate() { return std::is_base_of_v<T, Transform> ? 0 : 1; }
   // The component as a T, or null. No class derives from a final one, so its exact type tells,
   // far faster than a cast that fails after walking the class hierarchy (lookups mostly fail).
-  template <class T> static T* As(Component* c) {
+  template <class T>
+  static T* As(Component* c) {
     if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else return dynamic_cast<T*>(c);
   }

@@ -225,9 +225,10 @@ void PhysicsWorld::Impl::UpdateContacts() {
            p.getDistance(), ca, cb});
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const PhysicsDetail::FoundContact& x, const PhysicsDetail::FoundContact& y) {
-    return Before({x.a, x.b, x.trigger}, {y.a, y.b, y.trigger});
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const PhysicsDetail::FoundContact& x, const PhysicsDetail::FoundContact& y) {
+                     return Before({x.a, x.b, x.trigger}, {y.a, y.b, y.trigger});
+                   });
   for (std::size_t k = 0; k < found.size(); ++k) {
     ContactPair pair{found[k].a, found[k].b, found[k].trigger};
     if (current.empty() || !Same(current.back().pair, pair)) current.push_back({pair, k, 0});

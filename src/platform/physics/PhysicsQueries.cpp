@@ -322,9 +322,9 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
   std::uint32_t mark = w.castsMade;
   // The filter first: most casts look for a few layers, and it is cheaper than the bounds.
   auto test = [&](Entry* e) {
-    if (e->kind != EntryKind::Body ? !filter.Accepts(e->collider)
-                                   : std::none_of(e->parts.begin(), e->parts.end(),
-                                                  [&](const Collider* p) { return filter.Accepts(p); }))
+    if (e->kind != EntryKind::Body
+            ? !filter.Accepts(e->collider)
+            : std::none_of(e->parts.begin(), e->parts.end(), [&](const Collider* p) { return filter.Accepts(p); }))
       return;
     btCollisionObject* object = e->object.get();
     // The broadphase's bounds, which Refresh has brought up to date for what moved since the step.
