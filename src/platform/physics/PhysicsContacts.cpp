@@ -254,7 +254,8 @@ void PhysicsWorld::Impl::UpdateContacts() {
   touching.clear();
   for (const PhysicsDetail::Touch& t : current) touching.push_back(t.pair);
 
-  // The callbacks run on a copy of the events: one of them may make the world step again.
+  // The callbacks run on the lists moved aside (a callback may step the world again, which fills
+  // the members anew); they come back afterwards with their storage.
   std::vector<PhysicsDetail::ContactEvent> delivering;
   delivering.swap(events);
   std::vector<PhysicsDetail::FoundContact> points;
