@@ -69,10 +69,19 @@ TEST_F(QueryTest, LayerMasksChooseWhatARaySees) {
     bool found = Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 50, c.mask);
     EXPECT_EQ(found ? hit.collider : nullptr, c.expected) << c.mask;
   }
-  obstacle->gameObject().SetLayer(8);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 50, Layers::GetMask({"Ground"})));
-  EXPECT_EQ(hit.collider, obstacle) << "layers are read when the ray is cast";
+  // Each change is seen by the next ray, whether or not a step has synced the world since.
+  for (bool stepFirst : {false, true}) {
+    SCOPED_TRACE(stepFirst);
+    obstacle->gameObject().SetLayer(8);
+    if (stepFirst) Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 50, Layers::GetMask({"Ground"})));
+    EXPECT_EQ(hit.collider, obstacle) << "layers are read when the ray is cast";
+    obstacle->gameObject().SetLayer(9);
+    if (stepFirst) Steps(1);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 50, Layers::GetMask({"Ground"})));
+    EXPECT_EQ(hit.collider, ground);
+  }
 }
 
 TEST_F(QueryTest, SphereCastReportsHowFarTheCentreTravels) {

@@ -29,8 +29,14 @@ RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player) {
     stepsBefore = Platform::Engine::Current().time().fixedStepCount;
     start = Clock::now();
   };
+  // The race ends with its last frame: the wait for the store's commit of the result, which the
+  // runner makes before it reports, is the disk's time (under a millisecond, tens on a busy
+  // disk), not the game's.
+  Clock::time_point end;
+  options.onFrame = [&](double, const std::vector<TX::Structure::SuperHeroController*>&) { end = Clock::now(); };
   measure.result = runner.Race(player, options);
-  measure.wallSeconds = Seconds(start, Clock::now());
+  if (end < start) end = Clock::now();  // no frame was raced
+  measure.wallSeconds = Seconds(start, end);
   measure.frames = Platform::Engine::Current().time().frameCount - framesBefore;
   measure.physicsSteps = Platform::Engine::Current().time().fixedStepCount - stepsBefore;
   return measure;

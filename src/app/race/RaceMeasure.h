@@ -21,7 +21,8 @@ struct RaceMeasure {
   }
 };
 
-// Races the level the store selects to its finish or failure, timing the race alone.
+// Races the level the store selects to its finish or failure, timing the race alone: from the
+// play button's press to the end of the last frame.
 RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player);
 // Milliseconds of each of `builds` rebuilds in place of `level` (stored as the progress first:
 // a finished race has stored the next one), in order.

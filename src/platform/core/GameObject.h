@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -73,14 +74,14 @@ class GameObject final : public Object {
       return transform_;
     } else {
       for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
-        if (auto* t = dynamic_cast<T*>(components_[i].get())) return t;
+        if (auto* t = As<T>(components_[i].get())) return t;
       return nullptr;
     }
   }
   template <class T> std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (std::size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
-      if (auto* t = dynamic_cast<T*>(components_[i].get())) out.push_back(t);
+      if (auto* t = As<T>(components_[i].get())) out.push_back(t);
     return out;
   }
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -114,6 +115,13 @@ class GameObject final : public Object {
   // The Transform always comes first and no class derives from it: a lookup of any type it is
   // not starts after it (a failed cast is the slow kind).
   template <class T> static constexpr std::size_t FirstCandidate() { return std::is_base_of_v<T, Transform> ? 0 : 1; }
+  // The component as a T, or null. No class derives from a final one, so its exact type tells,
+  // far faster than a cast that fails after walking the class hierarchy (lookups mostly fail).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+  }
   template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& t : GetComponents<T>()) out.push_back(t);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <tuple>
 
 #include "platform/core/Behaviour.h"
@@ -24,18 +25,6 @@ namespace {
 // Solid surfaces this close count as touching, so that a resting contact does not flicker.
 // Triggers need a real overlap.
 constexpr float kContactOffset = 0.01f;
-
-struct Found {
-  Collider* a;  // a's instance id is below b's
-  Collider* b;
-  bool trigger;
-  ContactPoint point;  // as seen from a
-};
-
-struct Touch {
-  ContactPair pair;
-  std::vector<ContactPoint> points;  // as seen from pair.a
-};
 
 // One convex shape of an entry where it is in the world; `child` names it as a contact would.
 struct Part {
@@ -146,7 +135,7 @@ void CallBehaviours(Collider& self, Call&& call) {
   }
 }
 
-Collision Describe(Collider& other, Vector3 relativeVelocity, const std::vector<ContactPoint>& points,
+Collision Describe(Collider& other, Vector3 relativeVelocity, std::span<const PhysicsDetail::FoundContact> points,
                    bool pointsFromSelf) {
   Collision c;
   c.collider = &other;
@@ -155,7 +144,8 @@ Collision Describe(Collider& other, Vector3 relativeVelocity, const std::vector<
   c.transform = &c.gameObject->transform();
   c.relativeVelocity = relativeVelocity;
   c.contacts.reserve(points.size());
-  for (ContactPoint p : points) {
+  for (const PhysicsDetail::FoundContact& found : points) {
+    ContactPoint p = found.point;
     if (!pointsFromSelf) {
       p.normal = -p.normal;
       std::swap(p.thisCollider, p.otherCollider);
@@ -186,7 +176,11 @@ bool IsOverlapPair(const Entry& a, const Entry& b) {
 }  // namespace PhysicsDetail
 
 void PhysicsWorld::Impl::UpdateContacts() {
-  std::vector<Found> found;
+  // The lists are members, kept for their capacity: a step allocates nothing for them.
+  found.clear();
+  current.clear();
+  events.clear();
+  enters.clear();
   auto add = [&](Collider* ca, Collider* cb, bool trigger, ContactPoint cp) {
     if (!ca || !cb || ca == cb) return;
     if (ca->InstanceId() > cb->InstanceId()) {
@@ -231,33 +225,26 @@ void PhysicsWorld::Impl::UpdateContacts() {
            p.getDistance(), ca, cb});
     }
   }
-  std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
-    return Before({x.a, x.b, x.trigger}, {y.a, y.b, y.trigger});
-  });
-  std::vector<Touch> current;
-  for (const Found& f : found) {
-    ContactPair pair{f.a, f.b, f.trigger};
-    if (current.empty() || !Same(current.back().pair, pair)) current.push_back({pair, {}});
-    current.back().points.push_back(f.point);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const PhysicsDetail::FoundContact& x, const PhysicsDetail::FoundContact& y) {
+                     return Before({x.a, x.b, x.trigger}, {y.a, y.b, y.trigger});
+                   });
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    ContactPair pair{found[k].a, found[k].b, found[k].trigger};
+    if (current.empty() || !Same(current.back().pair, pair)) current.push_back({pair, k, 0});
+    ++current.back().count;
   }
 
   // Exits first, then enters. Handles are taken before any callback runs: callbacks may
   // disable or destroy colliders, and such a collider's remaining events are dropped.
-  struct Event {
-    Ref<Collider> a, b;
-    bool trigger;
-    bool enter;
-    const std::vector<ContactPoint>* points;
-  };
-  std::vector<Event> events;
-  std::vector<Event> enters;
   std::size_t i = 0, j = 0;
   while (i < touching.size() || j < current.size()) {
     if (j == current.size() || (i < touching.size() && Before(touching[i], current[j].pair))) {
-      events.push_back({touching[i].a, touching[i].b, touching[i].trigger, false, nullptr});
+      events.push_back({touching[i].a, touching[i].b, touching[i].trigger, false, 0, 0});
       ++i;
     } else if (i == touching.size() || Before(current[j].pair, touching[i])) {
-      enters.push_back({current[j].pair.a, current[j].pair.b, current[j].pair.trigger, true, &current[j].points});
+      const PhysicsDetail::Touch& t = current[j];
+      enters.push_back({t.pair.a, t.pair.b, t.pair.trigger, true, t.first, t.count});
       ++j;
     } else {
       ++i, ++j;
@@ -265,10 +252,15 @@ void PhysicsWorld::Impl::UpdateContacts() {
   }
   events.insert(events.end(), enters.begin(), enters.end());
   touching.clear();
-  for (const Touch& t : current) touching.push_back(t.pair);
+  for (const PhysicsDetail::Touch& t : current) touching.push_back(t.pair);
 
-  static const std::vector<ContactPoint> none;
-  for (const Event& e : events) {
+  // The callbacks run on the lists moved aside (a callback may step the world again, which fills
+  // the members anew); they come back afterwards with their storage.
+  std::vector<PhysicsDetail::ContactEvent> delivering;
+  delivering.swap(events);
+  std::vector<PhysicsDetail::FoundContact> points;
+  points.swap(found);
+  for (const PhysicsDetail::ContactEvent& e : delivering) {
     for (int side = 0; side < 2; ++side) {
       if (!e.a || !e.b || e.a->world_ != &self || e.b->world_ != &self) break;
       Collider& me = side == 0 ? *e.a : *e.b;
@@ -276,11 +268,14 @@ void PhysicsWorld::Impl::UpdateContacts() {
       if (e.trigger) {
         CallBehaviours(me, [&](Behaviour& r) { e.enter ? r.OnTriggerEnter(other) : r.OnTriggerExit(other); });
       } else {
-        Collision c = Describe(other, VelocityOf(other) - VelocityOf(me), e.points ? *e.points : none, side == 0);
+        std::span<const PhysicsDetail::FoundContact> shared(points.data() + e.first, e.count);
+        Collision c = Describe(other, VelocityOf(other) - VelocityOf(me), shared, side == 0);
         CallBehaviours(me, [&](Behaviour& r) { e.enter ? r.OnCollisionEnter(c) : r.OnCollisionExit(c); });
       }
     }
   }
+  delivering.swap(events);
+  points.swap(found);
 }
 
 }  // namespace Platform

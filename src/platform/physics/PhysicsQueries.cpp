@@ -41,6 +41,16 @@ struct Filter {
   }
 };
 
+// The filter's answer where the entry alone tells it, without reading its collider: an entry
+// not waiting for a sync still has the layer it was last synced with, and a collider that turns
+// trigger gets a new entry. False only where the filter would refuse; bodies (a few, their parts
+// on layers of their own) are always left to it.
+bool MayAccept(const Filter& f, const Entry& e) {
+  if (e.kind == EntryKind::Body || e.queued) return true;
+  if (!f.triggers && e.trigger) return false;
+  return e.layer >= 0 && e.layer < Layers::kCount && ((f.mask >> e.layer) & 1u);
+}
+
 // A cast: from `origin` along unit `dir` up to `length`, of a sphere of `radius` (0 for a ray).
 struct Cast {
   btVector3 origin, dir;
@@ -310,9 +320,12 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
     w.castsMade = 1;
   }
   std::uint32_t mark = w.castsMade;
-  auto visit = [&](Entry* e) {
-    if (e->castMark == mark) return;  // listed in another cell the cast crosses
-    e->castMark = mark;
+  // The filter first: most casts look for a few layers, and it is cheaper than the bounds.
+  auto test = [&](Entry* e) {
+    if (e->kind != EntryKind::Body
+            ? !filter.Accepts(e->collider)
+            : std::none_of(e->parts.begin(), e->parts.end(), [&](const Collider* p) { return filter.Accepts(p); }))
+      return;
     btCollisionObject* object = e->object.get();
     // The broadphase's bounds, which Refresh has brought up to date for what moved since the step.
     const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
@@ -340,6 +353,11 @@ void Sweep(PhysicsWorld::Impl& w, const Cast& c, const Filter& filter, const btS
                    pose * compound->getChildTransform(child));
       }
     }
+  };
+  auto visit = [&](Entry* e) {
+    if (e->castMark == mark) return;  // listed in another cell the cast crosses
+    e->castMark = mark;
+    if (MayAccept(filter, *e)) test(e);
   };
   btScalar z0 = c.origin.z(), z1 = z0 + c.dir.z() * c.length;
   w.course.Visit(std::min(z0, z1) - c.radius, std::max(z0, z1) + c.radius, visit);

@@ -879,7 +879,7 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 }
 
 void PhysicsWorld::Impl::FinishBodies(float dt) {
-  std::vector<Entry*> written;
+  written.clear();
   for (Entry* e : bodies) {
     if (!e->inWorld && !e->inert) continue;
     Rigidbody& rb = *e->body;

@@ -103,6 +103,28 @@ struct ContactPair {
   bool trigger;
 };
 
+// A contact found after a step, a below b by instance id; the point as seen from a.
+struct FoundContact {
+  Collider* a;
+  Collider* b;
+  bool trigger;
+  ContactPoint point;
+};
+
+// A touching pair with its contacts: `count` of them from `first` in the step's found list.
+struct Touch {
+  ContactPair pair;
+  std::size_t first, count;
+};
+
+// A pair that began or stopped touching in the step, with its contacts for an enter.
+struct ContactEvent {
+  Ref<Collider> a, b;
+  bool trigger;
+  bool enter;
+  std::size_t first, count;
+};
+
 // The static objects along the course's axis (Z), in cells of kCellLength: a cast looks only at
 // the statics listed in the cells its path crosses, however long the course is. One longer than
 // kMaxCellsPerEntry cells or beyond kReachCells of the origin is kept apart and always looked at.
@@ -224,6 +246,7 @@ struct PhysicsWorld::Impl {
   std::vector<Entry*> moved;  // entries with stale bounds
   std::vector<Entry*> changed;  // entries whose transform or layer changed since the last sync
   std::vector<Entry*> syncing;  // the list being synced (kept for its capacity)
+  std::vector<Entry*> written;  // bodies whose transforms a step wrote (kept for its capacity)
   std::uint64_t entriesMade = 0;
   PhysicsDetail::CourseIndex course;  // static entries, for casts
   std::vector<Entry*> movers;         // the other entries in Bullet's world (bodies, followers)
@@ -242,6 +265,10 @@ struct PhysicsWorld::Impl {
   };
   std::vector<IgnoredPair> ignoredPairs;
   std::vector<PhysicsDetail::ContactPair> touching;  // sorted by instance ids
+  // UpdateContacts' lists, kept for their capacity.
+  std::vector<PhysicsDetail::FoundContact> found;
+  std::vector<PhysicsDetail::Touch> current;
+  std::vector<PhysicsDetail::ContactEvent> events, enters;
 
  private:
   void Place(Collider& c);
