@@ -15,7 +15,7 @@
 
 #include "frontend/UiScene.h"
 #include "game/ui/PanelManager.h"
-#include "game/ui/UiAccess.h"
+#include "platform/ui/UiAccess.h"
 #include "game/ui/UiScene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
@@ -84,7 +84,7 @@ struct Screenful {
 
 std::function<void(UiScene&)> Press(const char* path, double seconds) {
   return [path, seconds](UiScene& scene) {
-    ASSERT_TRUE(UiAccess::Press(path)) << path;
+    ASSERT_TRUE(Platform::UiAccess::Press(path)) << path;
     scene.Run(seconds);
   };
 }
