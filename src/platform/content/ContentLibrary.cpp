@@ -80,6 +80,7 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
   std::vector<ContentError> errors;
   root_ = root;
   derived_.clear();
+  ++generation_;
   files_.clear();
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
@@ -140,6 +141,7 @@ const Prefab* ContentLibrary::GetPrefab(std::string_view name) const {
 
 const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
   std::string name = prefab.name();
+  ++generation_;
   auto& slot = prefabs_[name];
   slot = std::make_unique<Prefab>(std::move(prefab));
   return *slot;
@@ -148,6 +150,7 @@ const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
 void ContentLibrary::AddAsset(std::string name, Json json) {
   assets_[std::move(name)] = std::move(json);
   derived_.clear();
+  ++generation_;
 }
 
 }  // namespace Platform
