@@ -50,8 +50,9 @@ void BenchStartUp(int runs) {
   std::string error;
   std::vector<double> startups = Race::MeasureStartUps(exe, runs, error);
   if (startups.empty()) Fail(error);
-  std::cout << fmt::format("start-up          {:.1f} ms from the start of `race --fresh --quiet` to its first frame (median of {})\n",
-                           Median(startups), startups.size());
+  std::cout << fmt::format(
+      "start-up          {:.1f} ms from the start of `race --fresh --quiet` to its first frame (median of {})\n",
+      Median(startups), startups.size());
 }
 
 void Bench(const BenchOptions& options, int level) {

@@ -199,8 +199,8 @@ std::string PathFrom(const GameObject& root, const Object* target) {
 
 void Describe(const GameObject& root, const GameObject& g, std::ostream& out) {
   const Transform& t = g.transform();
-  out << g.name() << " tag=" << g.tag() << " layer=" << g.layer() << " active=" << g.activeSelf()
-      << " id+" << g.InstanceId() - root.InstanceId() << " at " << t.localPosition().x << "," << t.localPosition().y << ","
+  out << g.name() << " tag=" << g.tag() << " layer=" << g.layer() << " active=" << g.activeSelf() << " id+"
+      << g.InstanceId() - root.InstanceId() << " at " << t.localPosition().x << "," << t.localPosition().y << ","
       << t.localPosition().z << " scale " << t.localScale().x << " rot " << t.localRotation().y << "\n";
   for (auto& c : g.components()) {
     out << "  " << c->TypeName() << " id+" << c->InstanceId() - root.InstanceId();
@@ -234,7 +234,8 @@ struct TemplateTest : PrefabTest {
     content.AddPrefab(Prefab("Limb", Json::parse(R"({
       "name": "Limb", "layer": 3,
       "components": [ { "type": "Marker", "count": 4, "points": [[0, 1, 0]], "target": "Bone" } ],
-      "children": [ { "name": "Bone", "position": [0, 2, 0] }, { "name": "Spare", "active": false } ] })"), &content));
+      "children": [ { "name": "Bone", "position": [0, 2, 0] }, { "name": "Spare", "active": false } ] })"),
+                             &content));
     content.AddPrefab(Prefab("Body", Json::parse(R"({
       "name": "Body", "tag": "Player",
       "components": [ { "type": "Rig", "label": "body", "weights": [0.5, 0.25], "target": "Arm/Bone",
@@ -245,7 +246,7 @@ struct TemplateTest : PrefabTest {
           "components": [ { "type": "Marker", "speed": 9, "target": "Arm/Bone" } ],
           "children": [ { "name": "Hand", "active": false, "components": [ { "type": "Marker", "target": "." } ] } ] },
         { "prefab": "Limb", "name": "Leg", "active": false, "rotation": [0, 90, 0], "scale": [2, 2, 2] } ] })"),
-                                &content));
+                             &content));
   }
   ContentLibrary content;
 };
@@ -284,7 +285,8 @@ TEST_F(TemplateTest, ContentChangedAfterTheFirstInstanceIsReadAgainAndItsFaultsN
   const Prefab& body = *content.GetPrefab("Body");
   ASSERT_NE(body.Instantiate(), nullptr);
   // The nested prefab now has a malformed field: the outer one's next instance reads it again.
-  content.AddPrefab(Prefab("Limb", Json::parse(R"({"components": [ { "type": "Marker", "count": "four" } ]})"), &content));
+  content.AddPrefab(
+      Prefab("Limb", Json::parse(R"({"components": [ { "type": "Marker", "count": "four" } ]})"), &content));
   {
     CaptureSink log;
     EXPECT_EQ(body.Instantiate(), nullptr);
@@ -298,8 +300,8 @@ TEST_F(TemplateTest, ContentChangedAfterTheFirstInstanceIsReadAgainAndItsFaultsN
 }
 
 TEST_F(TemplateTest, ASceneReferenceIsResolvedForEachInstanceAndItsLossNamed) {
-  content.AddPrefab(Prefab("Follower", Json::parse(R"({"components": [ { "type": "Marker", "target": "/World/Anchor" } ]})"),
-                           &content));
+  content.AddPrefab(Prefab(
+      "Follower", Json::parse(R"({"components": [ { "type": "Marker", "target": "/World/Anchor" } ]})"), &content));
   GameObject* world = GameObject::Create("World");
   GameObject* anchor = GameObject::Create("Anchor", &world->transform());
   const Prefab& follower = *content.GetPrefab("Follower");
@@ -311,7 +313,8 @@ TEST_F(TemplateTest, ASceneReferenceIsResolvedForEachInstanceAndItsLossNamed) {
   CaptureSink log;
   EXPECT_EQ(follower.Instantiate(), nullptr);
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_TRUE(log.Contains("Follower: components[0].target: expected an object at \"/World/Anchor\"")) << log.lines()[0].text;
+  EXPECT_TRUE(log.Contains("Follower: components[0].target: expected an object at \"/World/Anchor\""))
+      << log.lines()[0].text;
   EXPECT_EQ(engine.roots().size(), 3u);  // the world and the two followers: the failed one left nothing
 }
 

@@ -58,8 +58,7 @@ double StartUpOnce(const std::string& exe, std::string& error) {
   }
   close(out[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.find("stopped after 1 frames") == std::string::npos) {
     error = exe + " race --fresh --quiet --frames 1 did not run through (" + text + ")";
     return -1;

@@ -72,7 +72,8 @@ class AssetLibrary {
     fields.Custom(key, out, [&](JsonNode j, const std::string& path, std::vector<std::shared_ptr<T>>& value) {
       if (!j.IsArray()) return fields.Fail(path, "an array of " + kind_ + " names");
       value.assign(j.Size(), nullptr);
-      for (std::size_t i = 0; i < j.Size(); ++i) ReadOne(fields, j.At(i), path + "[" + std::to_string(i) + "]", value[i]);
+      for (std::size_t i = 0; i < j.Size(); ++i)
+        ReadOne(fields, j.At(i), path + "[" + std::to_string(i) + "]", value[i]);
     });
   }
 

@@ -71,13 +71,13 @@ struct PlainField<std::array<T, N>> : PlainField<T> {};
 // One key's value as a reader recorded it (see FieldReader).
 struct FieldEntry {
   enum class Kind : std::uint8_t { Value, Reference, NoReference, Record, List };
-  std::string key;              // the key in its object; empty for an item of a list
+  std::string key;  // the key in its object; empty for an item of a list
   Kind kind = Kind::Value;
-  const Json* node = nullptr;   // the authored value (kept alive by whoever keeps the tape)
+  const Json* node = nullptr;         // the authored value (kept alive by whoever keeps the tape)
   std::shared_ptr<const void> value;  // Value: the field's value, assigned whole
   void (*assign)(const void* value, void* field) = nullptr;
-  std::string path;             // Reference: the object path
-  std::string keyPath;          // Reference, Record: the full key path (for messages)
+  std::string path;               // Reference: the object path
+  std::string keyPath;            // Reference, Record: the full key path (for messages)
   std::vector<FieldEntry> items;  // Record: its fields; List: its items
 };
 using FieldTape = std::vector<FieldEntry>;
@@ -289,21 +289,22 @@ class FieldReader {
     Ref<T>* target = &v;
     std::vector<ContentError>* errors = errors_;
     std::string asset = asset_;
-    resolvers_->push_back([target, path = std::move(path), errors, asset = std::move(asset), key = std::move(key)](GameObject& root) {
-      GameObject* found = ResolvePath(root, path);
-      T* value = nullptr;
-      if (found) {
-        if constexpr (std::is_same_v<T, GameObject>) value = found;
-        else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
-        else value = found->GetComponent<T>();
-      }
-      if (!value) {
-        errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
-        return false;
-      }
-      *target = value;
-      return true;
-    });
+    resolvers_->push_back(
+        [target, path = std::move(path), errors, asset = std::move(asset), key = std::move(key)](GameObject& root) {
+          GameObject* found = ResolvePath(root, path);
+          T* value = nullptr;
+          if (found) {
+            if constexpr (std::is_same_v<T, GameObject>) value = found;
+            else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
+            else value = found->GetComponent<T>();
+          }
+          if (!value) {
+            errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
+            return false;
+          }
+          *target = value;
+          return true;
+        });
   }
 
   void Read(JsonNode j, bool& v, const std::string& key);

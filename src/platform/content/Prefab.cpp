@@ -232,7 +232,8 @@ GameObject* Prefab::BuildFromJson(Transform* parent, std::vector<ContentError>& 
   return root;
 }
 
-GameObject* Prefab::BuildFromTemplate(const Template& plan, Transform* parent, std::vector<ContentError>& errors) const {
+GameObject* Prefab::BuildFromTemplate(const Template& plan, Transform* parent,
+                                      std::vector<ContentError>& errors) const {
   Engine& engine = Engine::Current();
   std::vector<GameObject*> made;
   made.reserve(plan.objects.size());
@@ -241,7 +242,8 @@ GameObject* Prefab::BuildFromTemplate(const Template& plan, Transform* parent, s
   for (const Template::Step& step : plan.steps) {
     if (step.object) {
       const Template::Object& o = plan.objects[static_cast<std::size_t>(step.index)];
-      GameObject* g = engine.CreateObject(o.name, o.parent < 0 ? parent : &made[static_cast<std::size_t>(o.parent)]->transform());
+      GameObject* g =
+          engine.CreateObject(o.name, o.parent < 0 ? parent : &made[static_cast<std::size_t>(o.parent)]->transform());
       // The root stays inactive until the whole tree is made and linked.
       g->SetActive(o.parent < 0 ? false : o.active);
       g->SetTag(o.tag);

@@ -10,11 +10,10 @@
 // objects wake (Awake, OnEnable) as the tree becomes active.
 //
 // An authored prefab reads its JSON into a template when it is first instantiated (a
-// validation reads it the same way but keeps nothing): its objects and components in the order they are made, nested prefabs flattened
-// in, each component's fields as read (FieldTape). Later instances are made from the template
-// without reading JSON: the same objects in the same order, the same Reflect calls replaying
-// the same values, the references resolved in the new tree. A template is read again when its
-// content library changes (ContentLibrary::generation).
+// validation reads it the same way but keeps nothing): its objects and components in the order they are made, nested
+// prefabs flattened in, each component's fields as read (FieldTape). Later instances are made from the template without
+// reading JSON: the same objects in the same order, the same Reflect calls replaying the same values, the references
+// resolved in the new tree. A template is read again when its content library changes (ContentLibrary::generation).
 #pragma once
 
 #include <cstdint>
