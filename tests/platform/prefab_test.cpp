@@ -111,10 +111,13 @@ TEST_F(PrefabTest, LibraryLoadsFolderAndRefusesItWhole) {
   EXPECT_EQ((*good.Asset("settings"))["value"], 3);
 
   std::ofstream(dir / "broken.json") << "{ not json";
+  std::ofstream(dir / "prefabs" / "Cut.json") << "[1, 2";
   ContentLibrary bad;
   auto errors = bad.Load(dir);
-  ASSERT_EQ(errors.size(), 1u);
+  // Files are parsed side by side, their faults reported in the order of their paths.
+  ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].Message().find("broken.json"), std::string::npos);
+  EXPECT_NE(errors[1].Message().find("Cut.json"), std::string::npos);
   EXPECT_EQ(bad.GetPrefab("Tree"), nullptr);  // nothing half-loaded
   fs::remove_all(dir);
 }
