@@ -137,24 +137,23 @@ class CurlRequest final : public HttpRequest {
       return;
     }
     long timeoutMs = std::max(1L, std::lround(std::min(timeoutSeconds_, 86400.0) * 1000));
-    bool configured =
-        curl_->easy_setopt(easy_, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, protocols) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_MAXREDIRS, maxRedirects) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        // Ending a transfer whose name look-up is still running would otherwise wait for the
-        // resolver thread: as long as the name server takes, however short the timeout.
-        curl_->easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(CurlHttpClient::maxBodyBytes)) ==
-            CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) == CURLE_OK &&
-        curl_->easy_setopt(easy_, CURLOPT_USERAGENT, "capeline/" CAPELINE_VERSION) == CURLE_OK;
+    bool configured = curl_->easy_setopt(easy_, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, protocols) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, protocols) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_MAXREDIRS, maxRedirects) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                      // Ending a transfer whose name look-up is still running would otherwise wait for the
+                      // resolver thread: as long as the name server takes, however short the timeout.
+                      curl_->easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE,
+                                         static_cast<curl_off_t>(CurlHttpClient::maxBodyBytes)) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnData) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_) == CURLE_OK &&
+                      curl_->easy_setopt(easy_, CURLOPT_USERAGENT, "capeline/" CAPELINE_VERSION) == CURLE_OK;
     if (!configured) {
       Fail(errorBuffer_[0] ? errorBuffer_ : "cannot configure the transfer");
       return;
