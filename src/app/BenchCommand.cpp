@@ -1,9 +1,11 @@
-// `capeline bench [--level N ...] [--list L] [--builds B]`
+// `capeline bench [--level N ...] [--list L] [--builds B] [--startups S]`
 //
-// Builds and races levels headless (the hint player, the level's computer racers, a fresh store)
-// and reports, per level: simulated seconds per wall second, microseconds of game logic and
-// physics per 60 Hz frame (and its share of the 16.7 ms budget) and per physics step, the
-// level build time (median of B rebuilds in place) and the process's peak memory.
+// Times the start-up of a headless race (this program's `race --fresh --quiet` from its start to
+// the game scene's first frame, median of S runs), then builds and races levels headless (the
+// hint player, the level's computer racers, a fresh store) and reports, per level: simulated
+// seconds per wall second, microseconds of game logic and physics per 60 Hz frame (and its
+// share of the 16.7 ms budget) and per physics step, the level build time (median of B
+// rebuilds in place) and the process's peak memory.
 #include "app/BenchCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -11,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -24,6 +27,7 @@ struct BenchOptions {
   std::vector<int> levels{21};  // 25 segments in the main list
   std::string list = "main";
   int builds = 20;
+  int startups = 10;
 };
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
@@ -37,6 +41,18 @@ double Median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+void BenchStartUp(int runs) {
+  std::error_code ec;
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) Fail("cannot find this program's file to start it again");
+  std::string error;
+  std::vector<double> startups = Race::MeasureStartUps(exe, runs, error);
+  if (startups.empty()) Fail(error);
+  std::cout << fmt::format(
+      "start-up          {:.1f} ms from the start of `race --fresh --quiet` to its first frame (median of {})\n",
+      Median(startups), startups.size());
 }
 
 void Bench(const BenchOptions& options, int level) {
@@ -82,7 +98,11 @@ void AddBenchCommand(CLI::App& app) {
   bench->add_option("--builds", options->builds, "Rebuilds of each level to time")
       ->check(CLI::Range(1, 10000))
       ->capture_default_str();
+  bench->add_option("--startups", options->startups, "Start-ups of a headless race to time (0: none)")
+      ->check(CLI::Range(0, 1000))
+      ->capture_default_str();
   bench->callback([options] {
+    if (options->startups > 0) BenchStartUp(options->startups);
     for (int level : options->levels) Bench(*options, level);
   });
 }

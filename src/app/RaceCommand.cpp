@@ -3,13 +3,15 @@
 //                [--prefs PATH | --fresh] [--experiment PROPERTY=VALUE ...]
 //                [--remote-config FILE] [--trace FILE] [--record FILE] [--quiet]`
 // `capeline race --replay FILE [--trace FILE] [--quiet]`
+// `capeline race --frames N [--prefs PATH | --fresh] ...`
 //
 // Loads the game scene on the store's progress (--level sets it first), plays one race through
 // the buttons a player presses, goes on through the panels to the reload of the next level,
 // and prints what happened. Exit code 0 for a run that went through, whatever the result; 1 for
 // bad arguments or content, a flow that stopped (a panel that never let the player on) or
 // progress that could not be saved. --record keeps the run as a replay (app/race/Replay.h);
-// --replay plays one again, its trace the same as the recorded run's.
+// --replay plays one again, its trace the same as the recorded run's. --frames stops after the
+// scene's first N frames (a start-up to time: `capeline bench` and the benchmarks do).
 #include "app/RaceCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -40,6 +42,7 @@ struct RaceCommandOptions {
   std::string record;
   std::string replay;
   bool quiet = false;
+  int frames = 0;  // 0: the whole race
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -80,8 +83,22 @@ void RunReplay(const RaceCommandOptions& options) {
   if (!session->saveFailure().empty()) Fail(session->saveFailure());
 }
 
+// Opens the session and runs the game scene's first frames, as a race's start does. The line it
+// prints is flushed before the session closes, so whoever times the start-up can stop there.
+void RunFrames(const RaceCommandOptions& options) {
+  std::string error;
+  auto session = GameSession::Open(options.session, error);
+  if (!session) Fail(error);
+  session->LoadGameScene();
+  Platform::HeadlessDriver driver(session->engine());
+  driver.RunFrames(options.frames);
+  std::cout << fmt::format("capeline race: stopped after {} frames\n", options.frames) << std::flush;
+  if (!session->saveFailure().empty()) Fail(session->saveFailure());
+}
+
 void Run(RaceCommandOptions options) {
   if (!options.replay.empty()) return RunReplay(options);
+  if (options.frames > 0) return RunFrames(options);
   if (!options.record.empty() && !options.session.remoteConfig.empty())
     Fail("--record keeps no remote values: record without --remote-config");
   if (!options.session.seed) options.session.seed = std::random_device{}();
@@ -156,11 +173,16 @@ void AddRaceCommand(CLI::App& app) {
       "--record", options->record,
       "Write a replay: the seed, content version, experiments, stored values and every press by UI path and frame");
   race->add_flag("--quiet", options->quiet, "Print only the result");
+  CLI::Option* frames =
+      race->add_option("--frames", options->frames, "Stop after the game scene's first N frames (to time the start-up)")
+          ->check(CLI::Range(1, 1000000));
   AddSessionOptions(*race, options->session);
   CLI::Option* replay = race->add_option("--replay", options->replay,
                                          "Play a replay written by --record again (with --trace, the same trace)");
   for (const char* other : {"--level", "--list", "--player", "--reaction", "--record", "--prefs", "--fresh", "--seed",
                             "--experiment", "--remote-config"})
     replay->excludes(race->get_option(other));
+  for (const char* other : {"--level", "--list", "--player", "--reaction", "--record", "--trace", "--replay"})
+    frames->excludes(race->get_option(other));
   race->callback([options] { Run(*options); });
 }

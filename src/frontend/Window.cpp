@@ -50,6 +50,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
+  // The window class the menu entry names, whatever the program's file is called (SDL takes
+  // the file's name otherwise); a class set in the environment stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", "capeline", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open the display: ") + SDL_GetError();
     return nullptr;

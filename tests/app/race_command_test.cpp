@@ -229,29 +229,38 @@ class RaceCommandTest : public testing::Test {
 
 TEST_F(RaceCommandTest, BadArgumentsAreRefusedWithAClearMessage) {
   constexpr int kRefusedValue = 105;  // CLI11's exit code for a value its check refused
+  constexpr int kExcluded = 108;      // and for options given together that exclude each other
   struct Case {
     std::vector<std::string> args;
     const char* message;
     int exitCode = 1;
   };
-  for (const Case& c : {Case{{"--fresh", "--list", "longer"}, "--list is main, short, faster1, faster2 or faster3"},
-                        Case{{"--fresh", "--level", "400"}, "the main list has levels 1 to "},
-                        Case{{"--fresh", "--player", "taps:/no/such"}, "cannot read the taps file"},
-                        Case{{"--fresh", "--experiment", "ABTest_AI_Difficulty"}, "PROPERTY=VALUE"},
-                        Case{{"--fresh", "--experiment", "Nope=1"}, "no experiment sets \"Nope\""},
-                        Case{{"--fresh", "--player", "taps:/"}, "cannot read the taps file /"},
-                        Case{{"--fresh", "--level", "1", "--list", "short", "--quiet", "--trace", "/dev/full"},
-                             "cannot write the trace file /dev/full"},
-                        Case{{"--fresh", "--reaction", "nan"}, "--reaction: Value nan is not a number from 0 to 10",
-                             kRefusedValue},
-                        Case{{"--fresh", "--reaction", "inf"}, "--reaction: Value inf is not a number", kRefusedValue},
-                        Case{{"--fresh", "--seed", "-1"}, "--seed: Value -1 is not a whole number", kRefusedValue},
-                        Case{{"--fresh", "--seed", "18446744073709551616"},
-                             "--seed: Value 18446744073709551616 is not", kRefusedValue}}) {
+  for (const Case& c :
+       {Case{{"--fresh", "--list", "longer"}, "--list is main, short, faster1, faster2 or faster3"},
+        Case{{"--fresh", "--level", "400"}, "the main list has levels 1 to "},
+        Case{{"--fresh", "--player", "taps:/no/such"}, "cannot read the taps file"},
+        Case{{"--fresh", "--experiment", "ABTest_AI_Difficulty"}, "PROPERTY=VALUE"},
+        Case{{"--fresh", "--experiment", "Nope=1"}, "no experiment sets \"Nope\""},
+        Case{{"--fresh", "--player", "taps:/"}, "cannot read the taps file /"},
+        Case{{"--fresh", "--level", "1", "--list", "short", "--quiet", "--trace", "/dev/full"},
+             "cannot write the trace file /dev/full"},
+        Case{{"--fresh", "--reaction", "nan"}, "--reaction: Value nan is not a number from 0 to 10", kRefusedValue},
+        Case{{"--fresh", "--reaction", "inf"}, "--reaction: Value inf is not a number", kRefusedValue},
+        Case{{"--fresh", "--seed", "-1"}, "--seed: Value -1 is not a whole number", kRefusedValue},
+        Case{{"--fresh", "--seed", "18446744073709551616"}, "--seed: Value 18446744073709551616 is not", kRefusedValue},
+        Case{{"--fresh", "--frames", "2", "--trace", "t.jsonl"}, "--trace excludes --frames", kExcluded},
+        Case{{"--fresh", "--frames", "0"}, "--frames: Value 0 not in range", kRefusedValue}}) {
     TestSupport::ProgramResult r = Race(c.args);
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args.back();
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+// The start-up form that `capeline bench` times: the scene's first frames, one line, exit 0.
+TEST_F(RaceCommandTest, FramesStopsAfterTheScenesFirstFrames) {
+  TestSupport::ProgramResult r = Race({"--fresh", "--seed", "1", "--frames", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "capeline race: stopped after 3 frames\n");
 }
 
 // Two random races from the soak that used to wait for ever at the foot of a ladder: the player

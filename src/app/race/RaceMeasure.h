@@ -1,9 +1,11 @@
-// Measures of the game's speed headless: one race timed on the wall clock, and the level
-// build (the instantiation of a level's segments) timed alone. Used by `capeline bench` and
-// the benchmarks; never by tests.
+// Measures of the game's speed headless: one race timed on the wall clock, the level build
+// (the instantiation of a level's segments) timed alone, and the start-up of the program to
+// its first frame. Used by `capeline bench` and the benchmarks; never by tests.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "app/race/RaceRunner.h"
 
@@ -27,6 +29,10 @@ RaceMeasure MeasureRace(RaceRunner& runner, PlayerPolicy& player);
 // Milliseconds of each of `builds` rebuilds in place of `level` (stored as the progress first:
 // a finished race has stored the next one), in order.
 std::vector<double> MeasureLevelBuilds(RaceRunner& runner, int level, int builds);
+// Milliseconds from the start of `exe race --fresh --quiet --frames 1` (a capeline program) to
+// its line after the game scene's first frame, for each of `runs` runs in order; empty, with
+// `error` saying why, when a run fails.
+std::vector<double> MeasureStartUps(const std::string& exe, int runs, std::string& error);
 // The process's peak resident memory in bytes.
 std::size_t PeakMemoryBytes();
 

@@ -60,18 +60,21 @@ class AssetLibrary {
     return shared;
   }
 
-  // Reads a field holding one asset name (null clears it); an absent key keeps the value.
+  // Reads a field holding one asset name (null clears it); an absent key keeps the value. A
+  // prefab's later instances share what its first read resolved.
   void Read(FieldReader& fields, std::string_view key, std::shared_ptr<T>& out) {
-    if (JsonNode j = JsonNode(fields.json()).Find(key)) ReadOne(fields, j, fields.KeyPath(key), out);
+    fields.Custom(key, out, [&](JsonNode j, const std::string& path, std::shared_ptr<T>& value) {
+      ReadOne(fields, j, path, value);
+    });
   }
   // Reads a field holding an array of asset names.
   void Read(FieldReader& fields, std::string_view key, std::vector<std::shared_ptr<T>>& out) {
-    JsonNode j = JsonNode(fields.json()).Find(key);
-    if (!j) return;
-    if (!j.IsArray()) return fields.Fail(fields.KeyPath(key), "an array of " + kind_ + " names");
-    out.assign(j.Size(), nullptr);
-    for (std::size_t i = 0; i < j.Size(); ++i)
-      ReadOne(fields, j.At(i), fields.KeyPath(key) + "[" + std::to_string(i) + "]", out[i]);
+    fields.Custom(key, out, [&](JsonNode j, const std::string& path, std::vector<std::shared_ptr<T>>& value) {
+      if (!j.IsArray()) return fields.Fail(path, "an array of " + kind_ + " names");
+      value.assign(j.Size(), nullptr);
+      for (std::size_t i = 0; i < j.Size(); ++i)
+        ReadOne(fields, j.At(i), path + "[" + std::to_string(i) + "]", value[i]);
+    });
   }
 
   // Forgets every asset (objects still using one keep it alive).

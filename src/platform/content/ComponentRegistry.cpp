@@ -14,6 +14,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) cons
   return it == factories_.end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(std::string_view name) const {
+  auto it = factories_.find(name);
+  return it == factories_.end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(std::string_view name) const { return factories_.find(name) != factories_.end(); }
 
 }  // namespace Platform

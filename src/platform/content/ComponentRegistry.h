@@ -22,6 +22,8 @@ class ComponentRegistry {
   }
   void Add(std::string name, Factory factory);
   std::unique_ptr<Component> Create(std::string_view name) const;
+  // The factory of `name` (null when unknown); it stays valid while the registry lives.
+  const Factory* Find(std::string_view name) const;
   bool Has(std::string_view name) const;
 
  private:

@@ -1,9 +1,12 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/content/Json.h"
 
@@ -16,6 +19,8 @@ namespace {
 // How deep arrays and objects may nest in a content file. Shipped content needs about a dozen
 // levels; the limit keeps the recursive parts of reading and copying JSON off deep stacks.
 constexpr int kMaxJsonDepth = 64;
+// Threads that read and parse the files of a load (the calling one among them).
+constexpr unsigned kParseThreads = 4;
 
 // Whether `text` nests arrays and objects deeper than kMaxJsonDepth (brackets inside strings
 // do not count). Checked before parsing, so that no deep tree is ever built.
@@ -80,6 +85,7 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
   std::vector<ContentError> errors;
   root_ = root;
   derived_.clear();
+  ++generation_;
   files_.clear();
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
@@ -91,8 +97,27 @@ std::vector<ContentError> ContentLibrary::Load(const fs::path& root) {
     if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
   std::sort(files.begin(), files.end());  // a stable order: the same errors every run
 
-  for (auto& file : files) {
-    Json j = ReadJsonFile(file, errors);
+  // Files are read and parsed on a few threads (the bulk of a load's time), then taken in order.
+  std::vector<Json> parsed(files.size());
+  std::vector<std::vector<ContentError>> fileErrors(files.size());
+  std::atomic<std::size_t> next{0};
+  auto parse = [&] {
+    for (std::size_t i; (i = next++) < files.size();) parsed[i] = ReadJsonFile(files[i], fileErrors[i]);
+  };
+  std::vector<std::thread> helpers;
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kParseThreads);
+  try {
+    for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(parse);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones started and this one parse it all.
+  }
+  parse();
+  for (std::thread& helper : helpers) helper.join();
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const fs::path& file = files[i];
+    errors.insert(errors.end(), fileErrors[i].begin(), fileErrors[i].end());
+    Json j = std::move(parsed[i]);
     if (j.is_null()) continue;
     fs::path rel = file.lexically_relative(root);  // no path look-ups: the walk names files under root
     bool isPrefab = !rel.empty() && *rel.begin() == "prefabs";
@@ -140,6 +165,7 @@ const Prefab* ContentLibrary::GetPrefab(std::string_view name) const {
 
 const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
   std::string name = prefab.name();
+  ++generation_;
   auto& slot = prefabs_[name];
   slot = std::make_unique<Prefab>(std::move(prefab));
   return *slot;
@@ -148,6 +174,7 @@ const Prefab& ContentLibrary::AddPrefab(Prefab prefab) {
 void ContentLibrary::AddAsset(std::string name, Json json) {
   assets_[std::move(name)] = std::move(json);
   derived_.clear();
+  ++generation_;
 }
 
 }  // namespace Platform

@@ -8,6 +8,7 @@
 // what was expected, and the library stays unusable: nothing runs on half-read data.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -40,6 +41,9 @@ class ContentLibrary {
   const Prefab& AddPrefab(Prefab prefab);
   void AddAsset(std::string name, Json json);
   const std::filesystem::path& root() const { return root_; }
+  // Changes whenever what a prefab's instance is made of may have changed (Load, AddPrefab,
+  // AddAsset): a prefab read before then reads its JSON again.
+  std::uint64_t generation() const { return generation_; }
   // The file the asset or prefab `name` was read from by the last Load (known even when that
   // Load failed); empty for one made in code or never read.
   std::filesystem::path FileOf(std::string_view name) const;
@@ -81,6 +85,7 @@ class ContentLibrary {
   std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
   std::map<std::string, std::filesystem::path, std::less<>> files_;  // by asset or prefab name
   mutable std::map<std::string, std::shared_ptr<const void>> derived_;  // by type and asset name
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace Platform

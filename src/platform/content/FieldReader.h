@@ -15,6 +15,12 @@
 // root, or "/a/b" from the scene root), const Prefab* (an asset name), and any struct with a
 // `void Reflect(FieldReader&)` member.
 //
+// A prefab reads its components' fields once: the reader then records what each key gave (a
+// FieldTape), and the prefab's later instances replay that tape through the same Reflect, so
+// they take the same values without reading JSON (json() still shows the authored value, for
+// the few Reflects that look at it themselves). A kind of value FieldReader does not know is
+// read with Custom, which records it too.
+//
 // Every real number must lie within ±kMaxMagnitude (far beyond any distance, time, speed or
 // amount the game authors, and small enough that a few of them multiplied stay finite as
 // floats). A field whose use needs a tighter range (a size, a count, a position) is read with
@@ -25,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +50,31 @@ class ContentLibrary;
 
 template <class T>
 concept Reflectable = requires(T& t, FieldReader& f) { t.Reflect(f); };
+
+// Whether a field's value can be kept as a copy and assigned whole: no object references in
+// it and no record whose Reflect must run on the field itself.
+template <class T>
+struct PlainField : std::bool_constant<!Reflectable<T>> {};
+template <class T>
+struct PlainField<Ref<T>> : std::false_type {};
+template <class T>
+struct PlainField<std::vector<T>> : PlainField<T> {};
+template <class T, std::size_t N>
+struct PlainField<std::array<T, N>> : PlainField<T> {};
+
+// One key's value as a reader recorded it (see FieldReader).
+struct FieldEntry {
+  enum class Kind : std::uint8_t { Value, Reference, NoReference, Record, List };
+  std::string key;  // the key in its object; empty for an item of a list
+  Kind kind = Kind::Value;
+  const Json* node = nullptr;         // the authored value (kept alive by whoever keeps the tape)
+  std::shared_ptr<const void> value;  // Value: the field's value, assigned whole
+  void (*assign)(const void* value, void* field) = nullptr;
+  std::string path;               // Reference: the object path
+  std::string keyPath;            // Reference, Record: the full key path (for messages)
+  std::vector<FieldEntry> items;  // Record: its fields; List: its items
+};
+using FieldTape = std::vector<FieldEntry>;
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(std::string_view s, E& e) {
   { ParseEnum(s, e) } -> std::same_as<bool>;
@@ -55,13 +87,18 @@ class FieldReader {
 
   template <class T>
   FieldReader& operator()(std::string_view key, T& value) {
-    if (JsonNode j = node_.Find(key)) Read(j, value, Join(key));
+    if (replay_) {
+      if (const FieldEntry* e = Take(key)) Apply(*e, value);
+    } else if (JsonNode j = node_.Find(key)) {
+      if (record_) Record(j, value, Join(key), NewEntry(key));
+      else Read(j, value, Join(key));
+    }
     return *this;
   }
   // As operator(), but an absent key is an error too.
   template <class T>
   FieldReader& Required(std::string_view key, T& value) {
-    if (!node_.Find(key)) {
+    if (!replay_ && !node_.Find(key)) {
       Fail(Join(key), "a value (required)");
       return *this;
     }
@@ -72,6 +109,8 @@ class FieldReader {
   // value outside is an error and the field keeps what it had.
   template <class T>
   FieldReader& Within(std::string_view key, T& value, double lo, double hi) {
+    static_assert(PlainField<T>::value, "Within takes numbers and lists of numbers");
+    if (replay_) return (*this)(key, value);
     JsonNode j = node_.Find(key);
     if (!j) return *this;
     T read = value;
@@ -83,6 +122,24 @@ class FieldReader {
       return *this;
     }
     value = std::move(read);
+    if (record_) Keep(j, value, NewEntry(key));
+    return *this;
+  }
+
+  // Reads `key` with `read(JsonNode value, const std::string& keyPath, T& out)`, for a kind of
+  // value this reader does not know (an asset named by text); what it read is recorded as a
+  // copy, so `read` runs only while JSON is read. An absent key keeps the field.
+  template <class T, class ReadValue>
+  FieldReader& Custom(std::string_view key, T& value, ReadValue&& read) {
+    static_assert(PlainField<T>::value, "a custom field is assigned whole");
+    if (replay_) {
+      if (const FieldEntry* e = Take(key)) e->assign(e->value.get(), &value);
+      return *this;
+    }
+    JsonNode j = node_.Find(key);
+    if (!j) return *this;
+    read(j, Join(key), value);
+    if (record_) Keep(j, value, NewEntry(key));
     return *this;
   }
 
@@ -101,6 +158,10 @@ class FieldReader {
   // References are resolved once the whole object tree they belong to exists.
   using Resolver = std::function<bool(GameObject& root)>;
   void SetResolverSink(std::vector<Resolver>* sink) { resolvers_ = sink; }
+  // Records every field read into `tape` (which must outlive the reader).
+  void RecordInto(FieldTape* tape) { record_ = tape; }
+  // Takes the fields from `tape` (recorded from this reader's JSON) instead of reading JSON.
+  void ReplayFrom(const FieldTape* tape) { replay_ = tape; }
 
  private:
   std::string Join(std::string_view key) const;
@@ -119,6 +180,126 @@ class FieldReader {
     }
   }
   FieldReader Nested(JsonNode j, const std::string& key) const;
+
+  FieldEntry& NewEntry(std::string_view key) {
+    FieldEntry& e = record_->emplace_back();
+    e.key = key;
+    return e;
+  }
+  // The next recorded entry when it is `key`'s (an absent key left none).
+  const FieldEntry* Take(std::string_view key) {
+    if (next_ < replay_->size() && (*replay_)[next_].key == key) return &(*replay_)[next_++];
+    return nullptr;
+  }
+  template <class T>
+  static void AssignAs(const void* value, void* field) {
+    *static_cast<T*>(field) = *static_cast<const T*>(value);
+  }
+  template <class T>
+  static void Keep(JsonNode j, const T& value, FieldEntry& e) {
+    e.node = &j.json();
+    e.value = std::make_shared<const T>(value);
+    e.assign = &AssignAs<T>;
+  }
+
+  // Reads as Read does and records the value into `e`.
+  template <class T>
+  void Record(JsonNode j, T& v, const std::string& key, FieldEntry& e) {
+    e.node = &j.json();
+    if constexpr (PlainField<T>::value) {
+      Read(j, v, key);
+      Keep(j, v, e);
+    } else if constexpr (Reflectable<T>) {
+      if (!j.IsObject()) return Fail(key, "an object");
+      e.kind = FieldEntry::Kind::Record;
+      e.keyPath = key;
+      FieldReader nested = Nested(j, key);
+      nested.record_ = &e.items;
+      v.Reflect(nested);
+    } else {
+      RecordCompound(j, v, key, e);
+    }
+  }
+  template <class T>
+  void RecordCompound(JsonNode j, Ref<T>& v, const std::string& key, FieldEntry& e) {
+    Read(j, v, key);
+    if (j.IsString()) {
+      e.kind = FieldEntry::Kind::Reference;
+      e.path = j.String();
+      e.keyPath = key;
+    } else {
+      e.kind = FieldEntry::Kind::NoReference;
+    }
+  }
+  template <class T>
+  void RecordCompound(JsonNode j, std::vector<T>& v, const std::string& key, FieldEntry& e) {
+    if (!j.IsArray()) return Fail(key, "an array");
+    e.kind = FieldEntry::Kind::List;
+    v.clear();
+    v.resize(j.Size());
+    e.items.resize(j.Size());
+    for (std::size_t i = 0; i < j.Size(); ++i) Record(j.At(i), v[i], key + "[" + std::to_string(i) + "]", e.items[i]);
+  }
+  template <class T, std::size_t N>
+  void RecordCompound(JsonNode j, std::array<T, N>& v, const std::string& key, FieldEntry& e) {
+    if (!j.IsArray() || j.Size() != N) return Fail(key, "an array of " + std::to_string(N));
+    e.kind = FieldEntry::Kind::List;
+    e.items.resize(N);
+    for (std::size_t i = 0; i < N; ++i) Record(j.At(i), v[i], key + "[" + std::to_string(i) + "]", e.items[i]);
+  }
+
+  // Gives the field what `e` recorded.
+  template <class T>
+  void Apply(const FieldEntry& e, T& v) {
+    if constexpr (PlainField<T>::value) {
+      e.assign(e.value.get(), &v);
+    } else if constexpr (Reflectable<T>) {
+      FieldReader nested = Nested(*e.node, e.keyPath);
+      nested.replay_ = &e.items;
+      v.Reflect(nested);
+    } else {
+      ApplyCompound(e, v);
+    }
+  }
+  template <class T>
+  void ApplyCompound(const FieldEntry& e, Ref<T>& v) {
+    if (e.kind == FieldEntry::Kind::NoReference) v = nullptr;
+    else Link(v, e.path, e.keyPath);
+  }
+  template <class T>
+  void ApplyCompound(const FieldEntry& e, std::vector<T>& v) {
+    v.clear();
+    v.resize(e.items.size());
+    for (std::size_t i = 0; i < e.items.size(); ++i) Apply(e.items[i], v[i]);
+  }
+  template <class T, std::size_t N>
+  void ApplyCompound(const FieldEntry& e, std::array<T, N>& v) {
+    for (std::size_t i = 0; i < N && i < e.items.size(); ++i) Apply(e.items[i], v[i]);
+  }
+
+  // Resolves `v` to the object at `path` once the tree exists (an error at `key` if none).
+  template <class T>
+  void Link(Ref<T>& v, std::string path, std::string key) {
+    Ref<T>* target = &v;
+    std::vector<ContentError>* errors = errors_;
+    std::string asset = asset_;
+    resolvers_->push_back(
+        [target, path = std::move(path), errors, asset = std::move(asset), key = std::move(key)](GameObject& root) {
+          GameObject* found = ResolvePath(root, path);
+          T* value = nullptr;
+          if (found) {
+            if constexpr (std::is_same_v<T, GameObject>) value = found;
+            else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
+            else value = found->GetComponent<T>();
+          }
+          if (!value) {
+            errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
+            return false;
+          }
+          *target = value;
+          return true;
+        });
+  }
 
   void Read(JsonNode j, bool& v, const std::string& key);
   void Read(JsonNode j, std::string& v, const std::string& key);
@@ -183,25 +364,7 @@ class FieldReader {
       }
       if (!j.IsString()) return Fail(key, "an object path (text)");
       if (!resolvers_) return Fail(key, "no object references in this kind of asset");
-      std::string path = j.String();
-      Ref<T>* target = &v;
-      std::vector<ContentError>* errors = errors_;
-      std::string asset = asset_;
-      resolvers_->push_back([target, path, errors, asset, key](GameObject& root) {
-        GameObject* found = ResolvePath(root, path);
-        T* value = nullptr;
-        if (found) {
-          if constexpr (std::is_same_v<T, GameObject>) value = found;
-          else if constexpr (std::is_same_v<T, Transform>) value = &found->transform();
-          else value = found->GetComponent<T>();
-        }
-        if (!value) {
-          errors->push_back({asset, key, "an object at \"" + path + "\" with the referenced component"});
-          return false;
-        }
-        *target = value;
-        return true;
-      });
+      Link(v, j.String(), key);
     }
   template <class T>
     requires Reflectable<T>
@@ -221,6 +384,9 @@ class FieldReader {
   std::vector<ContentError>* errors_;
   std::string prefix_;
   std::vector<Resolver>* resolvers_ = nullptr;
+  FieldTape* record_ = nullptr;        // recording: where each key read goes
+  const FieldTape* replay_ = nullptr;  // replaying: the keys to take, in the order read
+  std::size_t next_ = 0;
 };
 
 }  // namespace Platform

@@ -8,8 +8,15 @@
 // or a C++ builder (for tests and generated content). Every instance is a fresh, independent
 // tree: fields are read, references inside the tree resolved, and only then do the new
 // objects wake (Awake, OnEnable) as the tree becomes active.
+//
+// An authored prefab reads its JSON into a template when it is first instantiated (a
+// validation reads it the same way but keeps nothing): its objects and components in the order they are made, nested
+// prefabs flattened in, each component's fields as read (FieldTape). Later instances are made from the template without
+// reading JSON: the same objects in the same order, the same Reflect calls replaying the same values, the references
+// resolved in the new tree. A template is read again when its content library changes (ContentLibrary::generation).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,17 +48,23 @@ class Prefab {
   GameObject* Instantiate(Transform* parent = nullptr) const;
   GameObject* Instantiate(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
 
+  struct Template;  // what the JSON was read into (Prefab.cpp)
+
  private:
   struct Pose {
     Vector3 position;
     Quaternion rotation;
   };
   GameObject* Build(Transform* parent, std::vector<ContentError>& errors, bool activate, const Pose* pose) const;
+  GameObject* BuildFromJson(Transform* parent, std::vector<ContentError>& errors, bool keep, bool& active) const;
+  GameObject* BuildFromTemplate(const Template& plan, Transform* parent, std::vector<ContentError>& errors) const;
+  std::uint64_t Generation() const;
 
   std::string name_;
   std::shared_ptr<const Json> json_;
   Builder builder_;
   ContentLibrary* library_ = nullptr;
+  mutable std::shared_ptr<const Template> template_;  // null until read (or after a fault)
 };
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
