@@ -120,6 +120,11 @@ Look SpriteLook(std::string_view sprite) {
     look.outline = true;
     return look;
   };
+  // The loading bars' fill slides in from the left of its bar, shown only over the bar.
+  auto within = [](Look look) {
+    look.withinParent = true;
+    return look;
+  };
   static const std::pair<std::string_view, Look> kSprites[] = {
       {"Black", Plain({0, 0, 0, 1})},
       {"White", Plain({1, 1, 1, 1})},
@@ -148,7 +153,7 @@ Look SpriteLook(std::string_view sprite) {
       {"MultiplierZone4", drawn(kOrange, "MultiplierZone", "x4", true)},
       {"SupermanTimer", round(drawn(kBlue, "SupermanTimer"))},
       {"LoadingBarBackground", drawn({0, 0, 0, 0.5f}, "LoadingBarBackground")},
-      {"LoadingBarFill", drawn(kGold, "LoadingBarFill")},
+      {"LoadingBarFill", within(drawn(kGold, "LoadingBarFill"))},
       {"SplashScreen", drawn({0.10f, 0.20f, 0.45f, 1}, "SplashScreen", "CAPELINE")},
       {"LoadingScreen", drawn({0.05f, 0.08f, 0.16f, 1}, "LoadingScreen", "LOADING")},
       {"Coin", round(drawn(kGold, "Coin"))},

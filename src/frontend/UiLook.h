@@ -30,6 +30,7 @@ struct Look {
   bool markOverArt = false;  // the mark shows over the picture too (a caption, a zone's multiple)
   bool markBelow = false;    // the mark sits along the bottom (a hero's name under its picture)
   bool ad = false;           // the button starts a rewarded ad: a video mark before its caption
+  bool withinParent = false;  // shows only inside its parent's rectangle (a bar's fill sliding in)
 };
 
 // A hero form's own colour ("Flash", "GreenLantern"): its buttons, portraits and suit. Nothing

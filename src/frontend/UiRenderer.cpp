@@ -413,7 +413,17 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
   if (shape.empty()) return;
   bool fan = image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
              image.fillMethod() != FillMethod::Vertical;
+  std::optional<ScreenQuad> within;
+  if (const RectTransform* bar = look.withinParent && owner ? owner->GetComponent<RectTransform>() : nullptr)
+    within = UiHitTest::QuadOf(*bar);
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  if (within) {
+    Vector2 lo, hi;
+    Bounds(*within, lo, hi);
+    list.PushClipRect(ImVec2(lo.x, lo.y), ImVec2(hi.x, hi.y), true);
+  }
   DrawLook(look, e.quad, shape, fan, tint, alpha);
+  if (within) list.PopClipRect();
 }
 
 void UiRenderer::DrawText(const UiElement& e, bool caret) const {

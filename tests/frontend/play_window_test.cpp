@@ -494,6 +494,23 @@ TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
   }
 }
 
+// The splash's loading bar fills by sliding its gold fill in from the left: it shows only over
+// the bar, which stands clear of the window's edges, never out to the edge.
+TEST_F(PlayWindowTest, TheLoadingBarsFillShowsOnlyOverItsBar) {
+  width = 540, height = 960;
+  RgbaImage splash = Take("filling", StoreAt("filling", 4), 1);  // a little filled
+  int gold = 0, edgeGold = 0;
+  for (int y = height * 3 / 4; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      auto p = splash.At(x, y);
+      bool isGold = p.r > 200 && p.g > 140 && p.g < 230 && p.b < 90;
+      gold += isGold;
+      edgeGold += isGold && x < 20;
+    }
+  EXPECT_GT(gold, 100) << "no fill";
+  EXPECT_EQ(edgeGold, 0) << "the fill shows left of its bar";
+}
+
 // The wide HUD's five hero buttons stand wholly inside a portrait and a landscape window,
 // each showing its frame.
 TEST_F(PlayWindowTest, EveryHeroButtonOfAFiveFormLevelIsOnScreen) {
