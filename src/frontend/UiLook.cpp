@@ -225,17 +225,18 @@ std::optional<Look> BackdropLook(std::string_view name, std::string_view parentN
 std::optional<TextLook> LabelLook(std::string_view name) {
   using Platform::TextAnchor;
   // The finishing position is the race's big moment: a large bold number across the top.
+  // A price may stand over the 3D view (the shop's, under its stage): it is backed.
   static const std::pair<std::string_view, TextLook> kLabels[] = {
-      {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},
-      {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
-      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},
-      {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},
-      {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"versionText", {28, TextAnchor::MiddleCenter, false, ""}},
-      {"message", {48, TextAnchor::MiddleCenter, false, ""}},
-      {"title", {80, TextAnchor::MiddleCenter, true, ""}},
-      {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
+      {"winbarText", {160, TextAnchor::MiddleCenter, true, "", false}},
+      {"levelText", {64, TextAnchor::MiddleCenter, true, "", false}},
+      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin", false}},
+      {"adCashText", {72, TextAnchor::MiddleCenter, true, "", false}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin", true}},
+      {"percentage", {72, TextAnchor::MiddleCenter, true, "", false}},
+      {"versionText", {28, TextAnchor::MiddleCenter, false, "", false}},
+      {"message", {48, TextAnchor::MiddleCenter, false, "", false}},
+      {"title", {80, TextAnchor::MiddleCenter, true, "", false}},
+      {"caption", {52, TextAnchor::MiddleLeft, true, "", false}},
   };
   for (const auto& [id, look] : kLabels)
     if (id == name) return look;
