@@ -214,6 +214,11 @@ Look ButtonLook(std::string_view name, std::string_view parentName) {
 }
 
 std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName) {
+  if (name == "progressBar") {  // the race HUD's row of racer markers runs along a track
+    Look track = Plain(Color::White());
+    track.art = "ProgressTrack";
+    return track;
+  }
   if (name != "frame") return std::nullopt;
   Look look = Plain({kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName));
   look.title = true;
