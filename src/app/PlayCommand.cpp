@@ -1,13 +1,14 @@
 // `capeline play [--width W --height H] [--fullscreen] [--prefs PATH | --fresh] [--seed S]
 //                [--experiment P=V ...] [--remote-config FILE]
-//                [--screenshot FILE --frames N [--press PATH@SECONDS ...] [--key KEY@SECONDS ...]]
+//                [--screenshot FILE --frames N ... [--press PATH@SECONDS ...] [--key KEY@SECONDS ...]]
 //                [--trace FILE] [--controls-file FILE] [--dev]`
-// `capeline play --replay FILE [--trace FILE] [--screenshot FILE --frames N] ...`
+// `capeline play --replay FILE [--trace FILE] [--screenshot FILE --frames N ...] ...`
 //
 // Opens the window on the game scene of one game session and plays it in real time until the
 // window closes or the game quits. With --screenshot it runs N frames of 1/60 s instead,
 // pressing the buttons at the given UI paths and the given keys (as the keyboard does) at the
-// given times, through the same hit test as a click, saves the last frame as a PNG and exits.
+// given times, through the same hit test as a click, saves the last frame as a PNG and exits;
+// several --screenshot FILE --frames N pairs save a PNG at each count of one run.
 // With --replay it shows a replay of `capeline race --record` instead, frame for frame as the
 // headless replay runs it (the same trace), at the speed and from the camera the viewer picks.
 // --dev adds the developer's keys: levels of every list, any form on the player, colliders.
@@ -54,8 +55,8 @@ struct PlayOptions {
   int width = 540;  // a phone's shape: the screens are laid out for one
   int height = 960;
   bool fullscreen = false;
-  std::string screenshot;
-  int frames = 60;
+  std::vector<std::string> screenshots;
+  std::vector<int> frames;
   std::vector<std::string> presses;
   std::vector<std::string> keys;
   std::string trace;
@@ -213,6 +214,17 @@ void Play(const PlayOptions& options) {
     press->key = true;
     presses.push_back(*press);
   }
+  std::vector<Frontend::Player::Shot> shots;
+  if (!options.screenshots.empty()) {
+    std::vector<int> frames = options.frames.empty() ? std::vector<int>{60} : options.frames;
+    if (frames.size() != options.screenshots.size())
+      Fail(fmt::format("{} --screenshot files want as many --frames counts, got {}", options.screenshots.size(),
+                       frames.size()));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (i > 0 && frames[i] <= frames[i - 1]) Fail("--frames counts go up, one per --screenshot");
+      shots.push_back({frames[i], options.screenshots[i]});
+    }
+  }
   std::unique_ptr<GameSession> session =
       GameSession::Open(options.replay.empty() ? options.session : Race::ReplaySessionOptions(replay), error);
   if (!session) Fail(error);
@@ -221,14 +233,14 @@ void Play(const PlayOptions& options) {
   window.width = options.width;
   window.height = options.height;
   window.fullscreen = options.fullscreen;
-  window.vsync = options.screenshot.empty();
+  window.vsync = options.screenshots.empty();
   auto player = Frontend::Player::Open(session->engine(), window, error);
   if (!player) Fail(error);
   player->FitUi(session->uiReference());
   // A player closes full-screen ads by hand; a screenshot run lets them close themselves, as
   // headless runs do, so that it plays the same on every run.
   // A replay plays as headless runs do.
-  session->ads().SetClosedByPlayer(options.screenshot.empty() && options.replay.empty());
+  session->ads().SetClosedByPlayer(options.screenshots.empty() && options.replay.empty());
   player->SetControls(PlayControls(options.dev, session.get()));
   player->SetFocus(GameSession::FollowedRacer);
   player->SetGameLines(GameLines);
@@ -255,16 +267,17 @@ void Play(const PlayOptions& options) {
   session->LoadGameScene();
   for (auto& p : presses) player->SchedulePress(p);
 
-  if (options.screenshot.empty()) {
+  if (options.screenshots.empty()) {
     if (!player->RunInteractive()) Fail("some presses found no button");
     if (run && !run->problem().empty()) Fail(run->problem());
     if (!session->saveFailure().empty()) Fail(session->saveFailure());
     return;
   }
-  if (!player->RunScreenshot(options.screenshot, options.frames, error)) Fail(error);
+  if (!player->RunScreenshot(shots, error)) Fail(error);
   if (run && !run->problem().empty()) Fail(run->problem());
   if (!session->saveFailure().empty()) Fail(session->saveFailure());
-  std::printf("capeline play: saved %s after %d frames\n", options.screenshot.c_str(), options.frames);
+  for (const Frontend::Player::Shot& shot : shots)
+    std::printf("capeline play: saved %s after %d frames\n", shot.file.c_str(), shot.frames);
 }
 #else
 void Play(const PlayOptions&) { Fail("this build has no window (it was built without SDL2, OpenGL and Dear ImGui)"); }
@@ -279,8 +292,10 @@ void AddPlayCommand(CLI::App& app) {
   play->add_option("--width", options->width, "Window width in pixels")->check(CLI::Range(64, 16384));
   play->add_option("--height", options->height, "Window height in pixels")->check(CLI::Range(64, 16384));
   play->add_flag("--fullscreen", options->fullscreen, "Fill the screen");
-  auto* shot = play->add_option("--screenshot", options->screenshot, "Run --frames frames, save the last as this PNG, exit");
-  play->add_option("--frames", options->frames, "Frames of 1/60 s before the screenshot")
+  auto* shot =
+      play->add_option("--screenshot", options->screenshots,
+                       "Run --frames frames, save the last as this PNG, exit (again with --frames: a PNG at each)");
+  play->add_option("--frames", options->frames, "Frames of 1/60 s before the screenshot at its place (default 60)")
       ->check(CLI::Range(1, 1000000))
       ->needs(shot);
   play->add_option("--press", options->presses, "PATH@SECONDS: press the button at this UI path at that time")

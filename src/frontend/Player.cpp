@@ -615,8 +615,13 @@ bool Player::RunInteractive() {
   return missedPresses_.empty();
 }
 
-bool Player::RunScreenshot(const std::filesystem::path& file, int frames, std::string& error) {
-  for (int i = 0; i < frames; ++i) {
+bool Player::RunScreenshot(const std::vector<Shot>& shots, std::string& error) {
+  auto save = [&](const Shot& shot) {
+    std::vector<std::uint8_t> pixels = window_->ReadPixels();
+    return WritePng(shot.file, window_->width(), window_->height(), pixels, error);
+  };
+  auto next = shots.begin();
+  for (int i = 0; next != shots.end(); ++i) {
     HandleEvents();
     if (replay_.beforeStep) {
       RunReplayFrames(-1);
@@ -625,12 +630,10 @@ bool Player::RunScreenshot(const std::filesystem::path& file, int frames, std::s
       StepEngine(kFrameSeconds);
     }
     Draw();
-    if (i + 1 < frames) Present();
+    for (; next != shots.end() && next->frames <= i + 1; ++next)
+      if (!save(*next)) return false;
+    Present();
   }
-  if (frames <= 0) Draw();
-  std::vector<std::uint8_t> pixels = window_->ReadPixels();
-  Present();
-  if (!WritePng(file, window_->width(), window_->height(), pixels, error)) return false;
   if (!missedPresses_.empty()) {
     error = missedPresses_.front();
     return false;

@@ -14,8 +14,9 @@
 // Two ways to run:
 //   - in real time (RunInteractive): frames from the wall clock, 60 a second (vsync, or a
 //     sleep when the display gives none);
-//   - for a screenshot (RunScreenshot): N frames of exactly 1/60 s as the headless driver
-//     runs them, so the picture is the same on every run; then a PNG, and done.
+//   - for screenshots (RunScreenshot): frames of exactly 1/60 s as the headless driver runs
+//     them, so each picture is the same on every run; a PNG after each shot's frame count,
+//     and done after the last.
 // Presses given as "UI path @ seconds" (or a key's name and a time) happen at the first frame
 // at or after that time.
 //
@@ -86,8 +87,14 @@ class Player {
   // Until the window closes or the game quits; the game's quit notification runs last.
   // Returns false if a scheduled press missed.
   bool RunInteractive();
-  // Returns false with `error` set when the PNG cannot be written or a scheduled press missed.
-  bool RunScreenshot(const std::filesystem::path& file, int frames, std::string& error);
+  // A PNG of the frame drawn after `frames` frames (the first, for fewer than one).
+  struct Shot {
+    int frames = 0;
+    std::filesystem::path file;
+  };
+  // `shots` in the order of their frame counts. Returns false with `error` set when a PNG
+  // cannot be written or a scheduled press missed.
+  bool RunScreenshot(const std::vector<Shot>& shots, std::string& error);
 
   // The parts of one frame, for benchmarks and tests: events (false once the game is to end),
   // an engine frame of `seconds`, and drawing (which ends with the GPU finished).

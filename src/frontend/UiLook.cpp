@@ -120,6 +120,11 @@ Look SpriteLook(std::string_view sprite) {
     look.outline = true;
     return look;
   };
+  // The loading bars' fill slides in from the left of its bar, shown only over the bar.
+  auto within = [](Look look) {
+    look.withinParent = true;
+    return look;
+  };
   static const std::pair<std::string_view, Look> kSprites[] = {
       {"Black", Plain({0, 0, 0, 1})},
       {"White", Plain({1, 1, 1, 1})},
@@ -148,7 +153,7 @@ Look SpriteLook(std::string_view sprite) {
       {"MultiplierZone4", drawn(kOrange, "MultiplierZone", "x4", true)},
       {"SupermanTimer", round(drawn(kBlue, "SupermanTimer"))},
       {"LoadingBarBackground", drawn({0, 0, 0, 0.5f}, "LoadingBarBackground")},
-      {"LoadingBarFill", drawn(kGold, "LoadingBarFill")},
+      {"LoadingBarFill", within(drawn(kGold, "LoadingBarFill"))},
       {"SplashScreen", drawn({0.10f, 0.20f, 0.45f, 1}, "SplashScreen", "CAPELINE")},
       {"LoadingScreen", drawn({0.05f, 0.08f, 0.16f, 1}, "LoadingScreen", "LOADING")},
       {"Coin", round(drawn(kGold, "Coin"))},
@@ -209,6 +214,11 @@ Look ButtonLook(std::string_view name, std::string_view parentName) {
 }
 
 std::optional<Look> BackdropLook(std::string_view name, std::string_view parentName) {
+  if (name == "progressBar") {  // the race HUD's row of racer markers runs along a track
+    Look track = Plain(Color::White());
+    track.art = "ProgressTrack";
+    return track;
+  }
   if (name != "frame") return std::nullopt;
   Look look = Plain({kDark.r, kDark.g, kDark.b, 0.94f}, CaptionOf(parentName));
   look.title = true;
@@ -220,17 +230,18 @@ std::optional<Look> BackdropLook(std::string_view name, std::string_view parentN
 std::optional<TextLook> LabelLook(std::string_view name) {
   using Platform::TextAnchor;
   // The finishing position is the race's big moment: a large bold number across the top.
+  // A price may stand over the 3D view (the shop's, under its stage): it is backed.
   static const std::pair<std::string_view, TextLook> kLabels[] = {
-      {"winbarText", {160, TextAnchor::MiddleCenter, true, ""}},
-      {"levelText", {64, TextAnchor::MiddleCenter, true, ""}},
-      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin"}},
-      {"adCashText", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin"}},
-      {"percentage", {72, TextAnchor::MiddleCenter, true, ""}},
-      {"versionText", {28, TextAnchor::MiddleCenter, false, ""}},
-      {"message", {48, TextAnchor::MiddleCenter, false, ""}},
-      {"title", {80, TextAnchor::MiddleCenter, true, ""}},
-      {"caption", {52, TextAnchor::MiddleLeft, true, ""}},
+      {"winbarText", {160, TextAnchor::MiddleCenter, true, "", false}},
+      {"levelText", {64, TextAnchor::MiddleCenter, true, "", false}},
+      {"cashText", {56, TextAnchor::MiddleCenter, true, "Coin", false}},
+      {"adCashText", {72, TextAnchor::MiddleCenter, true, "", false}},
+      {"priceText", {44, TextAnchor::MiddleCenter, true, "Coin", true}},
+      {"percentage", {72, TextAnchor::MiddleCenter, true, "", false}},
+      {"versionText", {28, TextAnchor::MiddleCenter, false, "", false}},
+      {"message", {48, TextAnchor::MiddleCenter, false, "", false}},
+      {"title", {80, TextAnchor::MiddleCenter, true, "", false}},
+      {"caption", {52, TextAnchor::MiddleLeft, true, "", false}},
   };
   for (const auto& [id, look] : kLabels)
     if (id == name) return look;

@@ -30,6 +30,7 @@ struct Look {
   bool markOverArt = false;  // the mark shows over the picture too (a caption, a zone's multiple)
   bool markBelow = false;    // the mark sits along the bottom (a hero's name under its picture)
   bool ad = false;           // the button starts a rewarded ad: a video mark before its caption
+  bool withinParent = false;  // shows only over its parent, a bar with round ends (a fill sliding in)
 };
 
 // A hero form's own colour ("Flash", "GreenLantern"): its buttons, portraits and suit. Nothing
@@ -56,6 +57,7 @@ struct TextLook {
   Platform::TextAnchor alignment = Platform::TextAnchor::UpperLeft;
   bool bold = false;
   std::string icon;  // a picture before the text (the coin before a cash balance)
+  bool backed = false;  // on a dark pill: readable over whatever the 3D view shows behind it
 };
 
 // The look of a label by its object name ("winbarText", "cashText"), or nothing for a label

@@ -413,7 +413,18 @@ void UiRenderer::DrawImage(const UiElement& e, const UiState& state, const Selec
   if (shape.empty()) return;
   bool fan = image.type() == ImageType::Filled && image.fillMethod() != FillMethod::Horizontal &&
              image.fillMethod() != FillMethod::Vertical;
+  std::optional<ScreenQuad> within;
+  if (const RectTransform* bar = look.withinParent && owner ? owner->GetComponent<RectTransform>() : nullptr)
+    within = UiHitTest::QuadOf(*bar);
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  if (within) {
+    // From the middle of the bar's round left end, where the bar is full height.
+    Vector2 lo, hi;
+    Bounds(*within, lo, hi);
+    list.PushClipRect(ImVec2(lo.x + (hi.y - lo.y) * 0.5f, lo.y), ImVec2(hi.x, hi.y), true);
+  }
   DrawLook(look, e.quad, shape, fan, tint, alpha);
+  if (within) list.PopClipRect();
 }
 
 void UiRenderer::DrawText(const UiElement& e, bool caret) const {
@@ -464,6 +475,11 @@ void UiRenderer::DrawText(const UiElement& e, bool caret) const {
     float iconSpace = icon && &line == &lines.front() ? size * 1.2f : 0;
     float w = font_->CalcTextSizeA(size, FLT_MAX, 0, line.begin, line.end).x + iconSpace;
     float x = column == 0 ? lo.x : column == 1 ? (lo.x + hi.x - w) * 0.5f : hi.x - w;
+    if (look && look->backed) {
+      float pad = size * 0.3f;
+      list.AddRectFilled(ImVec2(x - pad, y - pad * 0.3f), ImVec2(x + w + pad, y + size + pad * 0.3f),
+                         ToImColor({0.05f, 0.06f, 0.12f, 1}, 0.6f * alpha), (size + pad * 0.6f) * 0.5f);
+    }
     if (iconSpace > 0) {
       ScreenQuad at{Vector2{x, y + size}, Vector2{x, y}, Vector2{x + size, y}, Vector2{x + size, y + size}};
       DrawArt(look->icon, SpriteLook(look->icon).color, at, {at.begin(), at.end()}, {1, 1, 1, alpha});

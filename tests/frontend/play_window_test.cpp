@@ -1,7 +1,9 @@
 // `capeline play` in a window: the screenshot form shows the game's screens (the main menu,
 // the race 5 s after play, the level-complete panel, a rewarded ad over it, the app-open ad
 // over the splash of a later launch), each unlike the others, with the race's hero buttons
-// where the layout puts them, one per offered form; keys play as the buttons do.
+// where the layout puts them, one per offered form; keys play as the buttons do; the racer
+// wears each form's suit colour where the race camera puts it; the shop's stage shows each
+// previewed skin.
 // Runs under one X server as the ctest entry "frontend_window" (which sets CAPELINE_XVFB);
 // skipped elsewhere, and that entry exists only where xvfb-run is installed.
 #include <gtest/gtest.h>
@@ -12,15 +14,21 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 
+#include "app/GameSession.h"
+#include "app/race/Replay.h"
+#include "frontend/GlMath.h"
 #include "frontend/PngFile.h"
+#include "frontend/UiLook.h"
 #include "game/GameComponents.h"
 #include "game/data/Prefs.h"
+#include "game/racers/SuperHeroController.h"
 #include "game/ui/GameUiBuilder.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "support/RunProgram.h"
 #include "support/TempDir.h"
 
@@ -155,6 +163,89 @@ double DifferenceIn(const RgbaImage& a, const RgbaImage& b, Area area) {
   return total ? static_cast<double>(differing) / static_cast<double>(total) : 0;
 }
 
+// Where each picture's figure stands in an area of pictures of one backdrop: a pixel is the
+// backdrop's in the pictures that agree on it with all but one of the others (a figure there
+// in one picture leaves the others' backdrop), and a figure's in every picture where too few
+// agree to tell. One mask per picture, row by row.
+std::vector<std::vector<bool>> FigureMasks(const std::vector<RgbaImage>& pictures, Area area) {
+  auto same = [](RgbaImage::Pixel p, RgbaImage::Pixel q) {
+    return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 40;
+  };
+  std::vector<std::vector<bool>> masks(pictures.size());
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      for (std::size_t i = 0; i < pictures.size(); ++i) {
+        std::size_t agree = 0;
+        for (std::size_t j = 0; j < pictures.size(); ++j)
+          agree += j != i && same(pictures[i].At(x, y), pictures[j].At(x, y));
+        masks[i].push_back(agree + 2 < pictures.size());
+      }
+  return masks;
+}
+
+// Share of the pixels that belong to the figure in one mask and not in the other.
+double OutlineDifference(const std::vector<bool>& a, const std::vector<bool>& b) {
+  long differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return a.empty() ? 0 : static_cast<double>(differing) / static_cast<double>(a.size());
+}
+
+// A point of the 3D scene in the pixels (top-left origin) of a window of this size, projected
+// through the main camera as the window's renderer projects it.
+Vector2 Projected(Vector3 point, int width, int height) {
+  const Camera& camera = *Camera::main();
+  Screen::SetSize(width, height);
+  const Transform& eye = camera.transform();
+  Frontend::Mat4 viewProjection = Frontend::Mat4::Perspective(camera.fieldOfView(), camera.aspect(),
+                                                              camera.nearClipPlane(), camera.farClipPlane()) *
+                                  Frontend::Mat4::View(eye.position(), eye.rotation());
+  float clip[4];
+  for (int row = 0; row < 4; ++row)
+    clip[row] = viewProjection.at(row, 0) * point.x + viewProjection.at(row, 1) * point.y +
+                viewProjection.at(row, 2) * point.z + viewProjection.at(row, 3);
+  return {(clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(width),
+          (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(height)};
+}
+
+// Where a racer's suit shows in a window of this size: the middle of its torso, a little
+// inside its hips, chest and shoulders.
+Area TorsoOnScreen(const Transform& racer, int width, int height) {
+  Vector3 up = racer.rotation() * Vector3::Up(), right = racer.rotation() * Vector3::Right();
+  Vector2 hips = Projected(racer.position() + up * 1.0f, width, height),
+          chest = Projected(racer.position() + up * 1.5f, width, height),
+          middle = Projected(racer.position() + up * 1.25f, width, height),
+          shoulder = Projected(racer.position() + up * 1.25f + right * 0.16f, width, height);
+  float halfWidth = (shoulder - middle).Magnitude(), halfHeight = (chest - hips).Magnitude() * 0.5f;
+  return {static_cast<int>(middle.x - halfWidth), static_cast<int>(middle.y - halfHeight),
+          static_cast<int>(middle.x + halfWidth) + 1, static_cast<int>(middle.y + halfHeight) + 1};
+}
+
+// For each of `colours`, the share of the area's pixels whose hue and saturation are nearest
+// to it (light and shade change a suit's brightness, not its share of red, green and blue);
+// pixels too dark to tell count for none.
+std::vector<double> NearestColourShares(const RgbaImage& image, Area area, const std::vector<Color>& colours) {
+  auto chroma = [](float r, float g, float b) {
+    float sum = std::max(r + g + b, 1e-6f);
+    return Vector3{r / sum, g / sum, b / sum};
+  };
+  std::vector<double> shares(colours.size());
+  long total = 0;
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+    for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x, ++total) {
+      auto p = image.At(x, y);
+      if (p.r + p.g + p.b < 60) continue;
+      Vector3 seen = chroma(p.r, p.g, p.b);
+      std::size_t nearest = 0;
+      for (std::size_t i = 1; i < colours.size(); ++i) {
+        Color c = colours[i], n = colours[nearest];
+        if ((chroma(c.r, c.g, c.b) - seen).Magnitude() < (chroma(n.r, n.g, n.b) - seen).Magnitude()) nearest = i;
+      }
+      shares[nearest] += 1;
+    }
+  for (double& share : shares) share = total ? share / static_cast<double>(total) : 0;
+  return shares;
+}
+
 struct PlayWindowTest : ::testing::Test {
   void SetUp() override {
     if (!std::getenv("CAPELINE_XVFB"))
@@ -173,18 +264,31 @@ struct PlayWindowTest : ::testing::Test {
   // `presses` are "--press" arguments, `keys` "--key" ones.
   RgbaImage Take(const std::string& name, const std::filesystem::path& prefs, double seconds,
                  std::vector<std::string> presses = {}, std::vector<std::string> keys = {}) {
-    auto file = dir / (name + ".png");
-    std::vector<std::string> args{"play", "--width", std::to_string(width), "--height", std::to_string(height), "--seed", "7",
-                                  "--prefs", prefs.string(), "--screenshot", file.string(), "--frames", std::to_string(Frames(seconds))};
+    return Takes(name, prefs, {Frames(seconds)}, std::move(presses), std::move(keys)).front();
+  }
+  // Pictures of one run after each of these frame counts (rising).
+  std::vector<RgbaImage> Takes(const std::string& name, const std::filesystem::path& prefs,
+                               const std::vector<int>& frames, std::vector<std::string> presses = {},
+                               std::vector<std::string> keys = {}) {
+    std::vector<std::string> args{
+        "play", "--width", std::to_string(width), "--height", std::to_string(height), "--seed",
+        "7",    "--prefs", prefs.string()};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      args.insert(args.end(), {"--screenshot", (dir / (name + std::to_string(i) + ".png")).string(), "--frames",
+                               std::to_string(frames[i])});
     for (auto& p : presses) args.insert(args.end(), {"--press", p});
     for (auto& k : keys) args.insert(args.end(), {"--key", k});
     if (!controls.empty()) args.insert(args.end(), {"--controls-file", controls.string()});
     auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(TestSupport::ReadPng(file.string(), image, error)) << error << "\n" << run.err;
-    return image;
+    std::vector<RgbaImage> images(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      std::string error;
+      EXPECT_TRUE(TestSupport::ReadPng((dir / (name + std::to_string(i) + ".png")).string(), images[i], error))
+          << error << "\n"
+          << run.err;
+    }
+    return images;
   }
   // The rectangles (window pixels) of the controls a click could reach on Take's last frame,
   // by path; Take writes them when `controls` is set.
@@ -262,32 +366,121 @@ TEST_F(PlayWindowTest, NoWallFillsTheRaceView) {
   }
 }
 
+// Level 4 is past the shop's opening, which shows Spiderman. One run opens the shop four
+// times, previews one skin each time and pictures the stage at the same moment of its turn
+// (a stage shown again starts its turn facing the viewer). Skins 1 and 2 are his model
+// recoloured two ways, skins 3 and 4 other models: the stage differs within each pair, and the
+// figure's outline too between the other models only. The skins of a pair cost the same and
+// none is owned, so only the stage and the skin buttons' highlight can differ.
 TEST_F(PlayWindowTest, TheShopStageShowsTheHeroInThePreviewedSkin) {
-  // Level 4 is past the shop's opening, which shows Spiderman. Skins 1 and 2 are his model
-  // recoloured two ways, at one price and neither owned, so between the two previews only the
-  // stage and the skin buttons' highlight can differ.
-  auto preview = [&](int skin) {
-    std::string name = "skin" + std::to_string(skin);
-    return Take(name, StoreAt(name, 4), kMenuAt + 1.2,
-                {Press("ui/mainPanel/shopButton", kMenuAt),
-                 Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]", kMenuAt + 0.5)});
+  struct Pair {
+    int first, second;
+    bool otherModels;
   };
-  controls = dir / "skin1.controls";
-  RgbaImage first = preview(1);
-  std::map<std::string, Rect> at = Controls();
-  controls.clear();
-  RgbaImage second = preview(2);
+  const Pair pairs[] = {{1, 2, false}, {3, 4, true}};
+  constexpr int kMenuFrame = 450, kCycle = 105, kSkinAfter = 30, kShotAfter = 72, kCloseAfter = 75;
+  auto at = [](int frame) { return (frame - 0.5) / 60; };  // a press in that frame exactly
+  std::vector<std::string> presses;
+  std::vector<int> shots;
+  for (int i = 0; i < 4; ++i) {
+    const Pair& pair = pairs[i / 2];
+    int open = kMenuFrame + kCycle * i, skin = i % 2 ? pair.second : pair.first;
+    presses.push_back(Press("ui/mainPanel/shopButton", at(open)));
+    presses.push_back(Press("ui/shopPanel/skinButton[" + std::to_string(skin) + "]", at(open + kSkinAfter)));
+    if (i < 3) presses.push_back(Press("ui/shopPanel/closeButton", at(open + kCloseAfter)));
+    shots.push_back(open + kShotAfter);
+  }
+  controls = dir / "shop.controls";
+  std::vector<RgbaImage> previews = Takes("skin", StoreAt("skins", 4), shots, presses);
+  std::map<std::string, Rect> c = Controls();
   // The stage: below the hero tabs, above the skin buttons (clear of the highlight around
   // them), as wide as their rows.
-  ASSERT_TRUE(at.count("ui/shopPanel/heroTab[1]") && at.count("ui/shopPanel/skinButton") &&
-              at.count("ui/shopPanel/skinButton[2]"));
-  const Rect &firstSkin = at["ui/shopPanel/skinButton"], &tab = at["ui/shopPanel/heroTab[1]"],
-             &secondSkin = at["ui/shopPanel/skinButton[2]"];
+  ASSERT_TRUE(c.count("ui/shopPanel/heroTab[1]") && c.count("ui/shopPanel/skinButton") &&
+              c.count("ui/shopPanel/skinButton[2]"));
+  const Rect &firstSkin = c["ui/shopPanel/skinButton"], &tab = c["ui/shopPanel/heroTab[1]"],
+             &secondSkin = c["ui/shopPanel/skinButton[2]"];
   float clear = firstSkin.h / 8;
   Area stage{static_cast<int>(firstSkin.x), static_cast<int>(tab.y + tab.h + clear),
              static_cast<int>(secondSkin.x + secondSkin.w), static_cast<int>(firstSkin.y - clear)};
   ASSERT_GT(stage.bottom - stage.top, 50);
-  EXPECT_GT(DifferenceIn(first, second, stage), 0.01);
+  ASSERT_TRUE(stage.left >= 0 && stage.right <= width && stage.top >= 0 && stage.bottom <= height);
+  std::vector<std::vector<bool>> figures = FigureMasks(previews, stage);
+  for (std::size_t p = 0; p < std::size(pairs); ++p) {
+    const RgbaImage &first = previews[2 * p], &second = previews[2 * p + 1];
+    std::string which = "skins " + std::to_string(pairs[p].first) + " and " + std::to_string(pairs[p].second);
+    EXPECT_GT(DifferenceIn(first, second, stage), 0.01) << which;
+    double outline = OutlineDifference(figures[2 * p], figures[2 * p + 1]);
+    if (pairs[p].otherModels) EXPECT_GT(outline, 0.006) << which << " are one model";
+    else EXPECT_LT(outline, 0.002) << which << " are other models";
+  }
+}
+
+// Level 19 offers Boy, Green Lantern, Batman and Hulk. A race recorded headless takes Green
+// Lantern and then Hulk on the first road; the window shows its replay, and at three frames
+// the racer's torso, where the recording's race camera projects it, wears the suit colour of
+// the form it runs in, and not another's.
+TEST_F(PlayWindowTest, EachFormTakenRunsInItsOwnSuitColour) {
+  const std::filesystem::path replayFile = dir / "forms.jsonl";
+  struct Seen {
+    long frame;
+    std::string form;
+    Area torso;
+  };
+  std::vector<Seen> seen;
+  {
+    SessionOptions options;
+    options.fresh = true;
+    options.seed = 7;
+    std::string error;
+    auto session = GameSession::Open(options, error);
+    ASSERT_TRUE(session) << error;
+    Race::StoreProgress(19);
+    Race::Replay replay{Race::ContentVersion(), 7, {}, session->store().Entries(), {}, 0};
+    std::ofstream(dir / "taps.txt") << "0.8 1\n1.8 3\n";
+    auto player = Race::MakePolicy("taps:" + (dir / "taps.txt").string(), 0.35, 7, error);
+    ASSERT_TRUE(player) << error;
+    const double shotsAt[] = {0.6, 1.6, 2.6};  // race seconds: before the first tap, after each
+    Race::RaceOptions race;
+    race.limitSeconds = 2.7;
+    race.throughToNextLevel = false;
+    race.onFrame = [&](double time, const std::vector<TX::Structure::SuperHeroController*>& racers) {
+      if (seen.size() < std::size(shotsAt) && time >= shotsAt[seen.size()])
+        seen.push_back({session->engine().time().frameCount, std::string(EnumName(racers[0]->_currentSuperHeroType)),
+                        TorsoOnScreen(racers[0]->transform(), width, height)});
+    };
+    Race::RaceRunner runner(*session);
+    Race::RaceResult result = runner.Race(*player, race);
+    replay.presses = result.presses;
+    replay.end = session->engine().time().frameCount;
+    ASSERT_TRUE(Race::WriteReplay(replayFile, replay, error)) << error;
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  const std::vector<std::string> forms{"Boy", "GreenLantern", "Hulk"};
+  std::vector<Color> suits;
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    EXPECT_EQ(seen[i].form, forms[i]) << "the taps took another form";
+    suits.push_back(*Frontend::FormColor(forms[i]));
+  }
+
+  std::vector<std::string> args{
+      "play", "--replay", replayFile.string(), "--width", std::to_string(width), "--height", std::to_string(height)};
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    args.insert(args.end(),
+                {"--screenshot", (dir / (forms[i] + ".png")).string(), "--frames", std::to_string(seen[i].frame)});
+  auto run = TestSupport::RunProgram(CAPELINE_BINARY, args, kChildEnvironment);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    RgbaImage shot;
+    std::string error;
+    ASSERT_TRUE(TestSupport::ReadPng((dir / (forms[i] + ".png")).string(), shot, error)) << error;
+    const Area& torso = seen[i].torso;
+    ASSERT_GT((torso.right - torso.left) * (torso.bottom - torso.top), 30) << forms[i] << " is too small to see";
+    std::vector<double> shares = NearestColourShares(shot, torso, suits);
+    for (std::size_t j = 0; j < forms.size(); ++j) {
+      if (j == i) EXPECT_GT(shares[j], 0.5) << forms[i] << "'s suit";
+      else EXPECT_LT(shares[j], 0.15) << forms[i] << " shows " << forms[j] << "'s colour";
+    }
+  }
 }
 
 TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
@@ -299,6 +492,23 @@ TEST_F(PlayWindowTest, TheSplashCoversALandscapeWindow) {
     auto p = splash.At(x, 100);
     EXPECT_TRUE(p.b > 120 && p.b > p.r + 60 && p.b > p.g + 30) << "x " << x << ": " << Describe(p);
   }
+}
+
+// The splash's loading bar fills by sliding its gold fill in from the left: it shows only over
+// the bar, which stands clear of the window's edges, never out to the edge.
+TEST_F(PlayWindowTest, TheLoadingBarsFillShowsOnlyOverItsBar) {
+  width = 540, height = 960;
+  RgbaImage splash = Take("filling", StoreAt("filling", 4), 1);  // a little filled
+  int gold = 0, edgeGold = 0;
+  for (int y = height * 3 / 4; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      auto p = splash.At(x, y);
+      bool isGold = p.r > 200 && p.g > 140 && p.g < 230 && p.b < 90;
+      gold += isGold;
+      edgeGold += isGold && x < 20;
+    }
+  EXPECT_GT(gold, 100) << "no fill";
+  EXPECT_EQ(edgeGold, 0) << "the fill shows left of its bar";
 }
 
 // The wide HUD's five hero buttons stand wholly inside a portrait and a landscape window, each
@@ -477,6 +687,26 @@ TEST(PlayCommand, MalformedPressIsRefused) {
     auto run = TestSupport::RunProgram(CAPELINE_BINARY, {"play", "--fresh", "--screenshot", "/tmp/x.png", option, "ui/mainPanel/playButton"});
     EXPECT_EQ(run.exitCode, 1) << option;
     EXPECT_NE(run.err.find(wanted), std::string::npos) << run.err;
+  }
+}
+
+// Several screenshots of one run pair each file with a frame count, the counts rising.
+TEST(PlayCommand, ScreenshotsWithoutRisingFrameCountsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--screenshot", "/tmp/a.png", "--screenshot", "/tmp/b.png", "--frames", "10"},
+       "2 --screenshot files want as many --frames counts, got 1"},
+      {{"--screenshot", "/tmp/a.png", "--frames", "20", "--screenshot", "/tmp/b.png", "--frames", "20"},
+       "--frames counts go up"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"play", "--fresh"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto run = TestSupport::RunProgram(CAPELINE_BINARY, args);
+    EXPECT_EQ(run.exitCode, 1) << c.said;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
   }
 }
 

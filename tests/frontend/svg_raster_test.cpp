@@ -144,6 +144,7 @@ TEST(SpriteArt, EveryShippedSpriteHasAPictureThatRenders) {
     looks.push_back(Frontend::ButtonLook(button, "panel"));
   looks.push_back(Frontend::ButtonLook("button", "supermanButton"));
   looks.push_back(*Frontend::BackdropLook("frame", "settingsPanel"));
+  looks.push_back(*Frontend::BackdropLook("progressBar", "gameplayPanel"));
 
   std::vector<std::string> arts{"AdMark", Frontend::LabelLook("cashText")->icon};
   for (const Frontend::Look& look : looks) {
