@@ -15,11 +15,11 @@
 
 #include "frontend/UiScene.h"
 #include "game/ui/PanelManager.h"
-#include "platform/ui/UiAccess.h"
 #include "game/ui/UiScene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiAccess.h"
 #include "platform/ui/UiQuery.h"
 #include "sim/AdOverlay.h"
 
