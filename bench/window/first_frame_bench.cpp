@@ -4,49 +4,21 @@
 // 1920 x 1080. Each iteration opens a new window on a fresh session. Needs a display: run it
 // under `xvfb-run -a -s "-screen 0 1920x1200x24"`.
 // Counters: first_ms (the first frame), menu_ms (the slowest frame from 6.5 to 7.5 s).
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <chrono>
 
-#include "app/GameSession.h"
-#include "frontend/Player.h"
-#include "game/ui/GameUiBuilder.h"
+#include "BenchWindow.h"
 
 namespace {
-
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 void BM_FirstFrames(benchmark::State& state) {
   double first = 0, menu = 0;
   for (auto _ : state) {
-    SessionOptions options;
-    options.fresh = true;
-    options.seed = 7;
-    std::string error;
-    auto session = GameSession::Open(options, error);
-    if (!session) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    Frontend::WindowOptions window;
-    window.width = static_cast<int>(state.range(0));
-    window.height = static_cast<int>(state.range(1));
-    window.vsync = false;
-    auto player = Frontend::Player::Open(session->engine(), window, error);
-    if (!player) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    std::vector<Platform::ContentError> errors;
-    player->FitUi(UiLayout::Load(session->content(), errors).referenceResolution);
-    session->LoadGameScene();
+    BenchWindow bench = BenchWindow::Open(state);
+    if (!bench) return;
+    bench.session->LoadGameScene();
     auto frame = [&] {
       double t0 = Now();
-      player->HandleEvents();
-      player->StepEngine(1.0 / 60);
-      player->Draw(true);
-      player->Present();
+      bench.Frame();
       return Now() - t0;
     };
     double firstFrame = frame();

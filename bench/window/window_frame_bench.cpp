@@ -3,17 +3,12 @@
 // its shadows and effects) and its UI, with the GPU finished before the clock stops. Needs a
 // display as large as the larger window: run it under `xvfb-run -a -s "-screen 0 1920x1080x24"`.
 // Counters: median_ms (the median frame), logic_ms and draw_ms (means), logic_share.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "BenchWindow.h"
 #include "app/play/SceneCueSource.h"
-#include "frontend/Player.h"
 #include "game/data/Prefs.h"
-#include "game/ui/GameUiBuilder.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiQuery.h"
@@ -22,42 +17,16 @@ namespace {
 
 constexpr int kLevelOf25Segments = 21;  // index in the main list
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void BM_WindowFrame(benchmark::State& state) {
-  SessionOptions options;
-  options.fresh = true;
-  options.seed = 7;
-  std::string error;
-  auto session = GameSession::Open(options, error);
-  if (!session) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  BenchWindow bench = BenchWindow::Open(state);
+  if (!bench) return;
+  Frontend::Player* player = bench.player.get();
   AddOns::Prefs::SetCurrentLevelIndexPlaying(kLevelOf25Segments);
   AddOns::Prefs::SetPreviousLevelIndexCompleted(kLevelOf25Segments - 1);
-  Frontend::WindowOptions window;
-  window.vsync = false;  // measure the work, not the display's refresh
-  window.width = static_cast<int>(state.range(0));
-  window.height = static_cast<int>(state.range(1));
-  auto player = Frontend::Player::Open(session->engine(), window, error);
-  if (!player) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   player->SetFocus(GameSession::FollowedRacer);
-  player->SetSceneCues(SceneCueSource(session->engine()));
-  std::vector<Platform::ContentError> errors;
-  player->FitUi(UiLayout::Load(session->content(), errors).referenceResolution);
-  session->LoadGameScene();
-  auto frame = [&] {
-    player->HandleEvents();
-    player->StepEngine(1.0 / 60);
-    player->Draw(true);
-    player->Present();
-  };
+  player->SetSceneCues(SceneCueSource(bench.session->engine()));
+  bench.session->LoadGameScene();
+  auto frame = [&] { bench.Frame(); };
   for (int i = 0; i < 8 * 60; ++i) frame();  // the splash, and warm-up: shaders, meshes, glyphs
   auto* play = Platform::UiQuery::Find<Platform::Button>("ui/mainPanel/playButton");
   if (!play) {
